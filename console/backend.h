@@ -1,0 +1,42 @@
+// The one narrow interface between the console and the world: the real terminal and the
+// scripted test backend both implement it, and everything above runs unchanged on either.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "console/clock.h"
+#include "console/frame.h"
+#include "console/key_event.h"
+
+namespace console {
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Shows `frame`, cursor included. Called at every moment the program waits and once at
+  // the end; a frame equal to the last one shown costs nothing.
+  virtual void Present(const Frame& frame) = 0;
+
+  // Appends the keys that have arrived to `keys`. With nothing there yet, waits until a
+  // key arrives, a break is signalled, or `deadline` passes (nullopt: no deadline; a
+  // deadline already past only looks).
+  virtual void WaitForKeys(std::optional<Micros> deadline, std::vector<KeyEvent>& keys) = 0;
+
+  // Sleeps until `deadline`. Keys typed meanwhile stay queued for WaitForKeys.
+  virtual void SleepUntil(Micros deadline) = 0;
+
+  virtual Micros Now() = 0;
+  virtual TimeOfDay ReadTimeOfDay() = 0;
+
+  // True once a break has come from outside the key stream (a SIGINT). Called on every
+  // write, so it must cost no system call.
+  virtual bool BreakSignalled() = 0;
+
+  // The attribute the screen has where the program starts.
+  virtual std::uint8_t StartupAttribute() { return kDefaultAttribute; }
+};
+
+}  // namespace console

@@ -1,0 +1,113 @@
+#include "console/console.h"
+
+#include <vector>
+
+#include "console/line_editor.h"
+#include "console/number_format.h"
+
+namespace console {
+
+Console::Console(Backend& backend, RandomSource& random)
+    : backend_(backend), random_(random), screen_(backend.StartupAttribute()) {}
+
+void Console::SetWindow(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::uint8_t y2) {
+  screen_.SetWindow(x1, y1, x2, y2);
+}
+
+void Console::ClearWindow() { screen_.ClearWindow(); }
+
+void Console::MoveCursor(std::uint8_t column, std::uint8_t row) {
+  screen_.MoveCursor(column, row);
+}
+
+std::uint8_t Console::CursorColumn() const {
+  return static_cast<std::uint8_t>(screen_.CursorColumn());
+}
+
+void Console::PutPart(std::string_view text) {
+  for (char c : text) screen_.Put(static_cast<std::uint8_t>(c));
+}
+
+void Console::PutPart(const Number& number) { PutPart(FormatNumber(number.value, number.width)); }
+
+void Console::PutPart(const Fixed& number) {
+  PutPart(FormatFixed(number.value, number.decimals, number.width));
+}
+
+void Console::AfterWrite() {
+  if (BreakPending()) EndWithBreak();
+}
+
+bool Console::BreakPending() { return break_pressed_ || backend_.BreakSignalled(); }
+
+void Console::EndWithBreak() {
+  keys_.Clear();
+  PutPart(std::string_view("^C\r\n"));
+  Present();
+  throw ProgramExit{255};
+}
+
+void Console::TakeKeys(std::optional<Micros> deadline) {
+  std::vector<KeyEvent> arrived;
+  backend_.WaitForKeys(deadline, arrived);
+  for (const KeyEvent& key : arrived) {
+    if (key.kind == KeyEvent::Kind::kBreak) {
+      break_pressed_ = true;
+    } else {
+      keys_.Push(key);
+    }
+  }
+}
+
+bool Console::KeyWaiting() {
+  Present();
+  TakeKeys(backend_.Now());
+  return keys_.HasCode();
+}
+
+std::uint8_t Console::ReadKeyCode() {
+  Present();
+  TakeKeys(backend_.Now());
+  while (true) {
+    if (BreakPending()) EndWithBreak();
+    if (keys_.HasCode()) return keys_.PopCode();
+    TakeKeys(std::nullopt);
+  }
+}
+
+std::string Console::ReadLineInput() {
+  keys_.DropWaitingScanCode();
+  LineEditor editor(previous_line_);
+  std::string echo;
+  while (true) {
+    const std::uint8_t code = ReadKeyCode();
+    if (code == 0) {
+      ReadKeyCode();  // the scan code of an extended key: ignored
+      continue;
+    }
+    echo.clear();
+    const bool done = editor.Apply(code, echo);
+    PutPart(std::string_view(echo));
+    if (done) break;
+  }
+  previous_line_ = editor.line();
+  return previous_line_;
+}
+
+void Console::DelayMs(std::uint16_t ms) {
+  Present();
+  if (ms == 0) return;
+  backend_.SleepUntil(backend_.Now() + Micros{ms} * kMicrosPerMilli);
+}
+
+void Console::SeedRandomFromClock() {
+  const TimeOfDay t = ReadTimeOfDay();
+  random_.Seed(static_cast<std::uint32_t>(((t.hours * 60 + t.minutes) * 60 + t.seconds) * 100 +
+                                          t.hundredths));
+}
+
+std::int32_t Console::RandomBelow(std::int32_t k) {
+  return static_cast<std::int32_t>(random_.Below(k < 1 ? 1 : static_cast<std::uint32_t>(k)));
+}
+
+}  // namespace console

@@ -1,0 +1,41 @@
+// A key as the PC keyboard gives it: one code, or an extended key (0, then a scan code).
+#pragma once
+
+#include <cstdint>
+
+namespace console {
+
+struct KeyEvent {
+  enum class Kind : std::uint8_t {
+    kCode,      // one code: an ASCII control code or a code page 437 character
+    kExtended,  // read as 0, then `code` (the scan code)
+    kBreak,     // Ctrl-Break (Ctrl-C on a terminal)
+  };
+  Kind kind = Kind::kCode;
+  std::uint8_t code = 0;
+
+  static constexpr KeyEvent Code(std::uint8_t c) { return {Kind::kCode, c}; }
+  static constexpr KeyEvent Extended(std::uint8_t scan) { return {Kind::kExtended, scan}; }
+  static constexpr KeyEvent Break() { return {Kind::kBreak, 0}; }
+  bool operator==(const KeyEvent&) const = default;
+};
+
+// Scan codes and codes the programs and tests name.
+namespace keys {
+inline constexpr std::uint8_t kEnter = 13;
+inline constexpr std::uint8_t kEsc = 27;
+inline constexpr std::uint8_t kBackspace = 8;
+inline constexpr std::uint8_t kF1 = 59;
+inline constexpr std::uint8_t kHome = 71;
+inline constexpr std::uint8_t kUp = 72;
+inline constexpr std::uint8_t kPageUp = 73;
+inline constexpr std::uint8_t kLeft = 75;
+inline constexpr std::uint8_t kRight = 77;
+inline constexpr std::uint8_t kEnd = 79;
+inline constexpr std::uint8_t kDown = 80;
+inline constexpr std::uint8_t kPageDown = 81;
+inline constexpr std::uint8_t kInsert = 82;
+inline constexpr std::uint8_t kDelete = 83;
+}  // namespace keys
+
+}  // namespace console
