@@ -86,7 +86,7 @@ struct Utf8Source {
 
 // Decodes one UTF-8 character at `text[i]`; advances `i`. Malformed input is a
 // compile-time error, since this only runs on literals.
-consteval char32_t DecodeUtf8At(const char* text, std::size_t& i) {
+constexpr char32_t DecodeUtf8At(const char* text, std::size_t& i) {
   const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
   const unsigned char lead = byte(i);
   if (lead < 0x80) return text[i++];
