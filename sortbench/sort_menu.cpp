@@ -1,0 +1,101 @@
+#include "sortbench/sort_menu.h"
+
+#include "console/cp437.h"
+#include "sortbench/fill_menu.h"
+#include "sortbench/frames.h"
+#include "sortbench/main_menu.h"
+
+namespace sortbench {
+namespace {
+
+using namespace console::literals;
+
+// A day in clock units: a run whose end reading lies past midnight is this much short.
+constexpr std::int32_t kHundredthsPerDay = 24 * 60 * 60 * 100;
+constexpr std::uint8_t kScreenTitleRow = 12;
+
+// What a method's screen shows: its name in the middle of the frame while it runs, and
+// the title of the listing after it.
+struct SortMethod {
+  std::string_view ScreenTitle;
+  std::uint8_t ScreenTitleColumn;
+  std::string_view ListingTitle;
+};
+
+constexpr SortMethod kSimpleExchange{"Egyszerü cserés rendezés"_cp437, 28,
+                                     "Egyszerü cserés"_cp437};
+constexpr SortMethod kMinimumSelection{"Minimumkiválasztásos rendezés"_cp437, 26,
+                                       "Minimumkiválasztásos"_cp437};
+constexpr SortMethod kBubble{"Buborék"_cp437, 36, "Buborék"_cp437};
+constexpr SortMethod kImprovedBubble{"Javított buborék"_cp437, 32, "Javított buborék"_cp437};
+constexpr SortMethod kInsertion{"Beillesztéses"_cp437, 36, "Beillesztéses"_cp437};
+
+void SortActionScreen(Workbench& bench, const SortMethod& method) {
+  console::Console& console = bench.console;
+  DrawActionFrame(console);
+  console.MoveCursor(method.ScreenTitleColumn, kScreenTitleRow);
+  console.WriteLine(method.ScreenTitle);
+  SetInnerWindow(console);
+  TimedSortRun(bench, method.ListingTitle);
+  WaitForKey(console);
+}
+
+// One parameterless menu action per method.
+template <const SortMethod& Method>
+void SortActionScreen(Workbench& bench) {
+  SortActionScreen(bench, Method);
+}
+
+}  // namespace
+
+const MenuRecord SortMenu{
+    "Rendezések"_cp437,
+    6,
+    {{
+        {"Egyszerü cserés"_cp437, 1, SortActionScreen<kSimpleExchange>, 4},
+        {"Minimumkiválasztásos"_cp437, 1, SortActionScreen<kMinimumSelection>, 5},
+        {"Buborék"_cp437, 1, SortActionScreen<kBubble>, 6},
+        {"Javított buborék"_cp437, 1, SortActionScreen<kImprovedBubble>, 7},
+        {"Beillesztéses"_cp437, 3, SortActionScreen<kInsertion>, 8},
+        {"Vége"_cp437, 1, ShowExitScreen, 99},
+    }},
+    10,
+    5,
+};
+
+std::int32_t ReadClock(console::Console& console) {
+  const console::TimeOfDay t = console.ReadTimeOfDay();
+  return ((std::int32_t{t.hours} * 60 + t.minutes) * 60 + t.seconds) * 100 + t.hundredths;
+}
+
+void StartClock(Workbench& bench) { bench.StartTime = ReadClock(bench.console); }
+
+void StopClock(Workbench& bench) {
+  bench.EndTime = ReadClock(bench.console);
+  bench.ElapsedTime = bench.EndTime - bench.StartTime;
+  // The clock starts again from 0 at midnight; a run can never take a day or more.
+  if (bench.ElapsedTime < 0) bench.ElapsedTime += kHundredthsPerDay;
+}
+
+void TimedSortRun(Workbench& bench, std::string_view listingTitle) {
+  StartClock(bench);
+  {
+    // The timed region: a method's sorting of Work[1..ElementCount] belongs here. None
+    // of the methods sorts yet, so the run times an empty region.
+  }
+  StopClock(bench);
+  ShowElapsed(bench, listingTitle);
+  bench.Work = bench.Master;
+}
+
+void ShowElapsed(Workbench& bench, std::string_view listingTitle) {
+  console::Console& console = bench.console;
+  console.ClearWindow();
+  ShowArray(bench, listingTitle);
+  console.WriteLine();
+  console.WriteText("Eltelt idô:"_cp437, console::Number{bench.ElapsedTime},
+                    " századmásodperc."_cp437);
+  console.WriteLine();
+}
+
+}  // namespace sortbench
