@@ -1,0 +1,394 @@
+#include "tests/e2e/pty_terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <sstream>
+#include <system_error>
+
+extern char** environ;
+
+namespace e2e {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Written by the harness itself into the slave once the child has gone: everything the
+// child wrote comes out of the master before it, because both travel the same queue.
+// An APC string, so even a stray copy would be ignored by a terminal.
+constexpr std::string_view kDrainMarker = "\x1b_pty-terminal-drain\x1b\\";
+
+[[noreturn]] void ThrowErrno(const char* what) {
+  throw std::system_error(errno, std::generic_category(), what);
+}
+
+int MillisecondsUntil(Clock::time_point deadline) {
+  auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return static_cast<int>(std::clamp<long long>(left, 0, 60'000));
+}
+
+void AppendUtf8(std::string& out, uint32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// The child's environment, made before fork so the child only has to exec.
+std::vector<std::string> ChildEnvironment() {
+  constexpr std::array<std::string_view, 6> kReplaced = {"TERM=",   "LANG=",  "LC_ALL=",
+                                                         "LC_CTYPE=", "LINES=", "COLUMNS="};
+  std::vector<std::string> env;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    std::string_view text(*entry);
+    bool replaced = std::any_of(kReplaced.begin(), kReplaced.end(),
+                                [&](std::string_view name) { return text.starts_with(name); });
+    if (!replaced) env.emplace_back(text);
+  }
+  env.emplace_back("TERM=xterm-256color");
+  env.emplace_back("LANG=C.UTF-8");
+  return env;
+}
+
+std::vector<char*> PointersTo(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (auto& s : strings) pointers.push_back(s.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+// Runs in the forked child: only async-signal-safe calls from here on.
+[[noreturn]] void BecomeChild(int master, int slave, char** argv, char** envp) {
+  close(master);
+  setsid();
+  ioctl(slave, TIOCSCTTY, 0);
+  for (int fd = 0; fd <= 2; ++fd) dup2(slave, fd);
+  if (slave > 2) close(slave);
+  // The test process may block or ignore signals; the program must start as from a shell.
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE, SIGTSTP, SIGWINCH}) signal(sig, SIG_DFL);
+  execvpe(argv[0], argv, envp);
+  constexpr std::string_view kMessage = "pty_terminal: cannot execute the program\r\n";
+  ssize_t ignored = write(2, kMessage.data(), kMessage.size());
+  (void)ignored;
+  _exit(127);
+}
+
+void OnTerminalReply(const char* bytes, size_t length, void* user) {
+  static_cast<detail::EmulatorEvents*>(user)->replies.append(bytes, length);
+}
+
+int OnTermProp(VTermProp prop, VTermValue* value, void* user) {
+  auto* events = static_cast<detail::EmulatorEvents*>(user);
+  if (prop == VTERM_PROP_CURSORVISIBLE) events->cursor_visible = value->boolean;
+  if (prop == VTERM_PROP_ALTSCREEN) events->alt_screen = value->boolean;
+  return 1;
+}
+
+constexpr VTermScreenCallbacks kScreenCallbacks = {
+    .damage = nullptr,
+    .moverect = nullptr,
+    .movecursor = nullptr,
+    .settermprop = OnTermProp,
+    .bell = nullptr,
+    .resize = nullptr,
+    .sb_pushline = nullptr,
+    .sb_popline = nullptr,
+};
+
+}  // namespace
+
+void PtyTerminal::VTermDeleter::operator()(VTerm* vt) const { vterm_free(vt); }
+
+PtyTerminal::PtyTerminal(std::vector<std::string> argv, int rows, int columns)
+    : vterm_(vterm_new(rows, columns)) {
+  if (argv.empty()) throw std::invalid_argument("PtyTerminal needs a program to run");
+  vterm_set_utf8(vterm_.get(), 1);
+  vterm_output_set_callback(vterm_.get(), OnTerminalReply, &events_);
+  VTermScreen* screen = vterm_obtain_screen(vterm_.get());
+  vterm_screen_set_callbacks(screen, &kScreenCallbacks, &events_);
+  vterm_screen_enable_altscreen(screen, 1);
+  vterm_screen_reset(screen, 1);
+
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) ThrowErrno("openpty");
+  fcntl(master_, F_SETFD, FD_CLOEXEC);
+  fcntl(slave_, F_SETFD, FD_CLOEXEC);
+  fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+  if (tcgetattr(slave_, &initial_modes_) != 0) ThrowErrno("tcgetattr");
+
+  std::vector<std::string> env = ChildEnvironment();
+  std::vector<char*> argv_pointers = PointersTo(argv);
+  std::vector<char*> env_pointers = PointersTo(env);
+  pid_ = fork();
+  if (pid_ < 0) ThrowErrno("fork");
+  if (pid_ == 0) BecomeChild(master_, slave_, argv_pointers.data(), env_pointers.data());
+  pidfd_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));  // -1: fall back to polling
+}
+
+PtyTerminal::~PtyTerminal() {
+  if (!exit_code_) {
+    kill(pid_, SIGKILL);
+    Reap(0);
+  }
+  if (pidfd_ >= 0) close(pidfd_);
+  close(master_);
+  close(slave_);
+}
+
+void PtyTerminal::Send(std::string_view bytes) { WriteAll(bytes); }
+
+void PtyTerminal::WriteAll(std::string_view bytes) {
+  const auto deadline = Clock::now() + std::chrono::seconds(5);
+  while (!bytes.empty()) {
+    ssize_t written = write(master_, bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<size_t>(written));
+      continue;
+    }
+    if (written < 0 && errno != EAGAIN && errno != EINTR) ThrowErrno("write to pty");
+    if (Clock::now() >= deadline) throw std::runtime_error("the program stopped reading its input");
+    // The child may be blocked writing to us: keep its output flowing while we wait.
+    pollfd fd{master_, POLLOUT | POLLIN, 0};
+    if (poll(&fd, 1, MillisecondsUntil(deadline)) > 0 && (fd.revents & POLLIN)) Pump(0);
+  }
+}
+
+void PtyTerminal::FeedEmulator(const char* bytes, size_t length) {
+  raw_output_.append(bytes, length);
+  vterm_input_write(vterm_.get(), bytes, length);
+  if (!events_.replies.empty()) {
+    std::string replies = std::move(events_.replies);
+    events_.replies.clear();
+    WriteAll(replies);
+  }
+}
+
+bool PtyTerminal::Pump(int timeout_ms) {
+  pollfd fd{master_, POLLIN, 0};
+  int ready = poll(&fd, 1, timeout_ms);
+  if (ready <= 0 || !(fd.revents & POLLIN)) return false;
+  bool any = false;
+  std::array<char, 4096> buffer;
+  for (;;) {
+    ssize_t got = read(master_, buffer.data(), buffer.size());
+    if (got > 0) {
+      FeedEmulator(buffer.data(), static_cast<size_t>(got));
+      any = true;
+    } else if (got < 0 && errno == EINTR) {
+      continue;
+    } else {
+      return any;  // EAGAIN: all read for now
+    }
+  }
+}
+
+void PtyTerminal::DrainOutput() {
+  ssize_t marked = write(slave_, kDrainMarker.data(), kDrainMarker.size());
+  if (marked != static_cast<ssize_t>(kDrainMarker.size())) {
+    while (Pump(0)) {
+    }
+    return;
+  }
+  const auto deadline = Clock::now() + std::chrono::seconds(2);
+  std::string tail;  // bytes that may be the start of the marker
+  std::array<char, 4096> buffer;
+  for (;;) {
+    ssize_t got = read(master_, buffer.data(), buffer.size());
+    if (got > 0) {
+      tail.append(buffer.data(), static_cast<size_t>(got));
+      size_t at = tail.find(kDrainMarker);
+      if (at != std::string::npos) {
+        tail.erase(at, kDrainMarker.size());
+        FeedEmulator(tail.data(), tail.size());
+        return;
+      }
+      size_t keep = std::min(tail.size(), kDrainMarker.size() - 1);
+      FeedEmulator(tail.data(), tail.size() - keep);
+      tail.erase(0, tail.size() - keep);
+    } else if (got < 0 && errno == EINTR) {
+      continue;
+    } else {
+      pollfd fd{master_, POLLIN, 0};
+      if (Clock::now() >= deadline || poll(&fd, 1, MillisecondsUntil(deadline)) <= 0) {
+        FeedEmulator(tail.data(), tail.size());
+        return;
+      }
+    }
+  }
+}
+
+bool PtyTerminal::Reap(int options) {
+  int status = 0;
+  pid_t done;
+  do {
+    done = waitpid(pid_, &status, options);
+  } while (done < 0 && errno == EINTR);
+  if (done != pid_) return false;
+  exit_code_ = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+  return true;
+}
+
+bool PtyTerminal::WaitUntil(const std::function<bool(const PtyTerminal&)>& ready,
+                            std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  while (!ready(*this)) {
+    if (Clock::now() >= deadline) return false;
+    Pump(std::max(1, MillisecondsUntil(deadline)));
+  }
+  return true;
+}
+
+bool PtyTerminal::WaitForText(int row, std::string_view utf8, std::chrono::milliseconds timeout) {
+  return WaitUntil(
+      [&](const PtyTerminal& t) { return t.Row(row).find(utf8) != std::string::npos; }, timeout);
+}
+
+std::optional<int> PtyTerminal::WaitForExit(std::chrono::milliseconds timeout) {
+  if (exit_code_) return exit_code_;
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    if (Reap(WNOHANG)) {
+      DrainOutput();
+      return exit_code_;
+    }
+    int left = MillisecondsUntil(deadline);
+    if (left == 0 && Clock::now() >= deadline) return std::nullopt;
+    // Without a process descriptor, look at the child again every few milliseconds.
+    std::array<pollfd, 2> fds = {pollfd{master_, POLLIN, 0}, pollfd{pidfd_, POLLIN, 0}};
+    int wait_ms = pidfd_ >= 0 ? left : std::min(left, 10);
+    if (poll(fds.data(), pidfd_ >= 0 ? 2 : 1, wait_ms) > 0 && (fds[0].revents & POLLIN)) Pump(0);
+  }
+}
+
+void PtyTerminal::Signal(int sig) {
+  if (!exit_code_) kill(pid_, sig);
+}
+
+void PtyTerminal::Resize(int rows, int columns) {
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  if (ioctl(master_, TIOCSWINSZ, &size) != 0) ThrowErrno("TIOCSWINSZ");
+  vterm_set_size(vterm_.get(), rows, columns);
+}
+
+termios PtyTerminal::CurrentModes() const {
+  termios modes{};
+  if (tcgetattr(slave_, &modes) != 0) ThrowErrno("tcgetattr");
+  return modes;
+}
+
+std::string PtyTerminal::Cells(int column, int row, int count) const {
+  VTermScreen* screen = vterm_obtain_screen(vterm_.get());
+  std::string text;
+  for (int c = column; c < column + count; ++c) {
+    VTermScreenCell cell{};
+    if (!vterm_screen_get_cell(screen, VTermPos{row - 1, c - 1}, &cell)) break;
+    if (cell.chars[0] == static_cast<uint32_t>(-1)) continue;  // right half of a wide glyph
+    if (cell.chars[0] == 0) text += ' ';
+    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) {
+      AppendUtf8(text, cell.chars[i]);
+    }
+  }
+  return text;
+}
+
+std::string PtyTerminal::Row(int row) const {
+  int rows = 0, columns = 0;
+  vterm_get_size(vterm_.get(), &rows, &columns);
+  return Cells(1, row, columns);
+}
+
+std::string PtyTerminal::Screen() const {
+  int rows = 0, columns = 0;
+  vterm_get_size(vterm_.get(), &rows, &columns);
+  std::string text;
+  for (int row = 1; row <= rows; ++row) {
+    if (row > 1) text += '\n';
+    text += Row(row);
+  }
+  return text;
+}
+
+bool PtyTerminal::ScreenBlank() const {
+  std::string screen = Screen();
+  return std::all_of(screen.begin(), screen.end(), [](char c) { return c == ' ' || c == '\n'; });
+}
+
+bool PtyTerminal::Bold(int column, int row) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(vterm_obtain_screen(vterm_.get()), VTermPos{row - 1, column - 1}, &cell);
+  return cell.attrs.bold;
+}
+
+bool PtyTerminal::Intense(int column, int row) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(vterm_obtain_screen(vterm_.get()), VTermPos{row - 1, column - 1}, &cell);
+  bool bright_colour = VTERM_COLOR_IS_INDEXED(&cell.fg) && cell.fg.indexed.idx >= 8 &&
+                       cell.fg.indexed.idx < 16;
+  return cell.attrs.bold || bright_colour;
+}
+
+std::pair<int, int> PtyTerminal::Cursor() const {
+  VTermPos pos{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vterm_.get()), &pos);
+  return {pos.col + 1, pos.row + 1};
+}
+
+bool PtyTerminal::CursorVisible() const { return events_.cursor_visible; }
+bool PtyTerminal::AltScreen() const { return events_.alt_screen; }
+
+bool SameModes(const termios& a, const termios& b) { return ModeDifferences(a, b).empty(); }
+
+std::string ModeDifferences(const termios& a, const termios& b) {
+  struct Flags {
+    const char* name;
+    tcflag_t termios::*field;
+  };
+  constexpr std::array<Flags, 4> kFlags = {Flags{"c_iflag", &termios::c_iflag},
+                                           Flags{"c_oflag", &termios::c_oflag},
+                                           Flags{"c_cflag", &termios::c_cflag},
+                                           Flags{"c_lflag", &termios::c_lflag}};
+  std::ostringstream out;
+  for (const Flags& flags : kFlags) {
+    if (a.*flags.field != b.*flags.field) {
+      out << flags.name << std::hex << " 0x" << a.*flags.field << " vs 0x" << b.*flags.field
+          << std::dec << "; ";
+    }
+  }
+  for (size_t i = 0; i < NCCS; ++i) {
+    if (a.c_cc[i] != b.c_cc[i]) {
+      out << "c_cc[" << i << "] " << int{a.c_cc[i]} << " vs " << int{b.c_cc[i]} << "; ";
+    }
+  }
+  return out.str();
+}
+
+}  // namespace e2e

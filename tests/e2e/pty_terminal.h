@@ -1,0 +1,112 @@
+// A real program on a pseudo-terminal, its output read by a real terminal emulator
+// (libvterm), so end-to-end tests see the screen a user would see.
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+struct VTerm;
+
+namespace e2e {
+
+namespace detail {
+// What the emulator tells the harness through its callbacks.
+struct EmulatorEvents {
+  std::string replies;  // answers to the program's queries, not yet written back
+  bool cursor_visible = true;
+  bool alt_screen = false;
+};
+}  // namespace detail
+
+class PtyTerminal {
+ public:
+  // Starts `argv` (looked up in PATH like a shell would) on a new pty of `rows` x
+  // `columns` with TERM=xterm-256color and LANG=C.UTF-8; its output feeds a libvterm
+  // screen of the same size in UTF-8 mode. Throws std::system_error when the pty or the
+  // process cannot be made; a program that cannot be executed exits with 127.
+  explicit PtyTerminal(std::vector<std::string> argv, int rows = 25, int columns = 80);
+  ~PtyTerminal();  // kills the child if it still runs, and reaps it
+  PtyTerminal(const PtyTerminal&) = delete;
+  PtyTerminal& operator=(const PtyTerminal&) = delete;
+
+  // What the user types, written to the master side as is.
+  void Send(std::string_view bytes);
+
+  // Feeds output into the emulator until `ready` holds or `timeout` passes; returns
+  // whether it held. `ready` is checked first, and again after every read.
+  bool WaitUntil(const std::function<bool(const PtyTerminal&)>& ready,
+                 std::chrono::milliseconds timeout);
+  // Row `row` (1-based) contains `utf8`.
+  bool WaitForText(int row, std::string_view utf8, std::chrono::milliseconds timeout);
+
+  // UTF-8 text of row `row` (1-based), one character per column, blanks as spaces.
+  std::string Row(int row) const;
+  // `count` cells of row `row` from column `column` (all 1-based), as in Row.
+  std::string Cells(int column, int row, int count) const;
+  // All rows joined with '\n', for failure messages.
+  std::string Screen() const;
+  bool ScreenBlank() const;
+
+  bool Bold(int column, int row) const;
+  // Bold, or a foreground from the bright half of the 16-colour palette: the two ways a
+  // terminal shows the PC's intensity bit.
+  bool Intense(int column, int row) const;
+  std::pair<int, int> Cursor() const;  // 1-based column, row
+  bool CursorVisible() const;
+  bool AltScreen() const;
+
+  // Exit code of the child (128 + signal number when a signal ended it), or nullopt if it
+  // is still running after `timeout`. Keeps reading its output meanwhile, and drains all
+  // of it once the child has gone.
+  std::optional<int> WaitForExit(std::chrono::milliseconds timeout);
+  void Signal(int sig);
+  void Resize(int rows, int columns);  // the pty's window size and the emulator's
+
+  // The slave side's modes before the child started and now. The harness keeps its own
+  // descriptor on the slave, so these stay readable after the child has gone.
+  termios InitialModes() const { return initial_modes_; }
+  termios CurrentModes() const;
+
+  std::string RawOutput() const { return raw_output_; }  // every byte received
+
+  pid_t Pid() const { return pid_; }
+
+ private:
+  struct VTermDeleter {
+    void operator()(VTerm* vt) const;
+  };
+
+  // Reads what is available (waiting at most `timeout_ms` for the first byte) into the
+  // emulator; returns whether anything arrived.
+  bool Pump(int timeout_ms);
+  void DrainOutput();
+  bool Reap(int options);
+  void WriteAll(std::string_view bytes);
+  void FeedEmulator(const char* bytes, size_t length);
+
+  std::unique_ptr<VTerm, VTermDeleter> vterm_;
+  int master_ = -1;
+  int slave_ = -1;
+  int pidfd_ = -1;
+  pid_t pid_ = -1;
+  std::optional<int> exit_code_;
+  termios initial_modes_{};
+  std::string raw_output_;
+  detail::EmulatorEvents events_;
+};
+
+// Whether two terminal mode sets agree in every flag word and control character.
+bool SameModes(const termios& a, const termios& b);
+// The fields in which they differ, for failure messages; empty when SameModes.
+std::string ModeDifferences(const termios& a, const termios& b);
+
+}  // namespace e2e
