@@ -1,0 +1,405 @@
+#include "console/renderer.h"
+
+#include <gtest/gtest.h>
+#include <vterm.h>
+
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "console/cp437.h"
+
+namespace console {
+namespace {
+
+constexpr char kEsc = '\x1b';
+
+// A terminal whose last picture is a blank frame in the default attribute, cursor home.
+TerminalImage BlankImage() {
+  TerminalImage shown;
+  RenderFirstPicture(shown, RenderOptions{});
+  return shown;
+}
+
+// Makes escape sequences readable in failure messages.
+std::string Visible(const std::string& bytes) {
+  std::string out;
+  for (char c : bytes) out += c == kEsc ? std::string("\\e") : std::string(1, c);
+  return out;
+}
+
+struct UpdateCase {
+  const char* name;
+  std::function<void(Frame&)> change;
+  std::string expected;
+};
+
+void PrintTo(const UpdateCase& c, std::ostream* os) { *os << c.name; }
+
+class RenderUpdate : public ::testing::TestWithParam<UpdateCase> {};
+
+TEST_P(RenderUpdate, SendsExactlyTheseBytes) {
+  TerminalImage shown = BlankImage();
+  Frame next = shown.frame;
+  GetParam().change(next);
+  const std::string bytes = Render(shown, next, RenderOptions{});
+  EXPECT_EQ(Visible(bytes), Visible(GetParam().expected));
+  EXPECT_EQ(shown.frame, next);
+}
+
+void Put(Frame& f, int column, int row, std::uint8_t code, std::uint8_t attribute = 0x07) {
+  f.at(column, row) = Cell{code, attribute};
+}
+void CursorAt(Frame& f, int column, int row) {
+  f.cursor_column = column;
+  f.cursor_row = row;
+}
+
+const UpdateCase kUpdateCases[] = {
+    {"Unchanged", [](Frame&) {}, ""},
+    {"OneCellCursorAfterIt",
+     [](Frame& f) {
+       Put(f, 5, 3, 'A');
+       CursorAt(f, 6, 3);
+     },
+     "\x1b[3;5HA"},
+    {"OneCellCursorStaysHome", [](Frame& f) { Put(f, 5, 3, 'A'); }, "\x1b[3;5HA\x1b[H"},
+    {"CursorAloneMoved", [](Frame& f) { CursorAt(f, 10, 4); }, "\x1b[4;10H"},
+    {"CursorToFirstColumn", [](Frame& f) { CursorAt(f, 1, 7); }, "\x1b[7H"},
+    {"AdjacentCellsNeedOneMove",
+     [](Frame& f) {
+       Put(f, 5, 3, 'A');
+       Put(f, 6, 3, 'B');
+       CursorAt(f, 7, 3);
+     },
+     "\x1b[3;5HAB"},
+    {"ShortGapIsRewritten",
+     [](Frame& f) {
+       Put(f, 5, 3, 'A');
+       Put(f, 8, 3, 'B');
+       CursorAt(f, 9, 3);
+     },
+     "\x1b[3;5HA  B"},
+    {"LongGapIsJumped",
+     [](Frame& f) {
+       Put(f, 5, 3, 'A');
+       Put(f, 40, 3, 'B');
+       CursorAt(f, 41, 3);
+     },
+     "\x1b[3;5HA\x1b[3;40HB"},
+    {"GapInAnotherAttributeIsJumped",
+     [](Frame& f) {
+       Put(f, 5, 3, 'A');
+       Put(f, 6, 3, 'x', 0x0F);
+       Put(f, 7, 3, 'B');
+       CursorAt(f, 8, 3);
+     },
+     "\x1b[3;5HA\x1b[0;1mx\x1b[0mB"},
+    {"EachRowStartsWithAMove",
+     [](Frame& f) {
+       Put(f, 80, 3, 'A');
+       Put(f, 1, 4, 'B');
+       CursorAt(f, 2, 4);
+     },
+     "\x1b[3;80HA\x1b[4HB"},
+    {"CursorIsPlacedAgainAfterTheLastColumn",
+     [](Frame& f) {
+       Put(f, 80, 25, 'Z');
+       CursorAt(f, 80, 25);
+     },
+     "\x1b[25;80HZ\x1b[25;80H"},
+    {"NonAsciiGlyphIsFollowedByAMove",
+     [](Frame& f) {
+       Put(f, 5, 3, 0xB1);
+       Put(f, 6, 3, 'A');
+       CursorAt(f, 7, 3);
+     },
+     "\x1b[3;5H\u2592\x1b[3;6HA"},
+    {"BrightThenNormal",
+     [](Frame& f) {
+       Put(f, 1, 2, 'A', 0x0F);
+       Put(f, 2, 2, 'B');
+       CursorAt(f, 3, 2);
+     },
+     "\x1b[2H\x1b[0;1mA\x1b[0mB"},
+    {"PenIsKeptAcrossCellsOfOneAttribute",
+     [](Frame& f) {
+       Put(f, 1, 2, 'A', 0x0F);
+       Put(f, 2, 2, 'B', 0x0F);
+       CursorAt(f, 3, 2);
+     },
+     "\x1b[2H\x1b[0;1mAB"},
+    {"ChangedAttributeAloneIsSent",
+     [](Frame& f) {
+       Put(f, 30, 1, ' ', 0x70);
+       CursorAt(f, 31, 1);
+     },
+     "\x1b[1;30H\x1b[0;30;47m "},
+    {"ShortGapFromTheCursorIsRewritten",
+     [](Frame& f) {
+       Put(f, 3, 1, 'A');
+       CursorAt(f, 4, 1);
+     },
+     "  A"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Renderer, RenderUpdate, ::testing::ValuesIn(kUpdateCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Renderer, PenCarriesOverToTheNextFrame) {
+  TerminalImage shown = BlankImage();
+  Frame next = shown.frame;
+  Put(next, 1, 2, 'A', 0x0F);
+  CursorAt(next, 2, 2);
+  Render(shown, next, RenderOptions{});
+  EXPECT_EQ(shown.pen, 0x0F);
+  Put(next, 2, 2, 'B', 0x0F);
+  CursorAt(next, 3, 2);
+  EXPECT_EQ(Visible(Render(shown, next, RenderOptions{})), "B");
+}
+
+TEST(Renderer, FirstPictureResetsClearsAndHomes) {
+  TerminalImage shown;
+  shown.pen = 0x1E;
+  shown.frame.at(3, 3).code = 'x';
+  const RenderOptions options{0x17};
+  EXPECT_EQ(Visible(RenderFirstPicture(shown, options)), "\\e[0m\\e[2J\\e[H");
+  EXPECT_EQ(shown.frame, BlankFrame(0x17));
+  EXPECT_EQ(shown.pen, 0x17);
+}
+
+struct SgrCase {
+  std::uint8_t startup;
+  std::uint8_t attribute;
+  const char* expected;
+};
+
+TEST(Renderer, AttributesMapToSgr) {
+  const SgrCase cases[] = {
+      {0x07, 0x07, "\\e[0m"},         {0x07, 0x0F, "\\e[0;1m"},
+      {0x07, 0x04, "\\e[0;31m"},      {0x07, 0x01, "\\e[0;34m"},
+      {0x07, 0x06, "\\e[0;33m"},      {0x07, 0x1E, "\\e[0;1;33;44m"},
+      {0x07, 0x70, "\\e[0;30;47m"},   {0x07, 0x87, "\\e[0;5m"},
+      {0x17, 0x17, "\\e[0m"},         {0x17, 0x1F, "\\e[0;1m"},
+      {0x17, 0x07, "\\e[0;40m"},      {0x17, 0x12, "\\e[0;32m"},
+  };
+  for (const SgrCase& c : cases) {
+    EXPECT_EQ(Visible(SelectGraphicRendition(c.attribute, RenderOptions{c.startup})), c.expected)
+        << "startup " << int{c.startup} << " attribute " << int{c.attribute};
+  }
+}
+
+// Splits renderer output into its escape sequences and its text, failing on any control
+// character that is not the start of a CSI sequence.
+struct SplitOutput {
+  std::vector<std::string> sequences;
+  std::u32string text;
+};
+
+SplitOutput Split(const std::string& bytes) {
+  SplitOutput out;
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    if (lead == 0x1b) {
+      std::size_t end = i + 1;
+      EXPECT_LT(end, bytes.size());
+      EXPECT_EQ(bytes[end], '[');
+      ++end;
+      while (end < bytes.size() && (std::isdigit(static_cast<unsigned char>(bytes[end])) ||
+                                    bytes[end] == ';' || bytes[end] == '?')) {
+        ++end;
+      }
+      EXPECT_LT(end, bytes.size());
+      out.sequences.push_back(bytes.substr(i, end + 1 - i));
+      i = end + 1;
+      continue;
+    }
+    const int extra = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
+    char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+      const auto next = static_cast<unsigned char>(bytes.at(i + k));
+      EXPECT_EQ(next & 0xC0, 0x80) << "broken UTF-8 at byte " << i;
+      cp = (cp << 6) | (next & 0x3F);
+    }
+    out.text += cp;
+    i += extra + 1;
+  }
+  return out;
+}
+
+bool IsControl(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp < 0xA0); }
+
+TEST(Renderer, EveryCodeComesOutAsItsGlyphAndNeverAsAControl) {
+  for (int code = 0; code < 256; ++code) {
+    TerminalImage shown = BlankImage();
+    shown.frame.at(10, 5).code = code == 'x' ? 'y' : 'x';  // so that every code is a change
+    Frame next = BlankFrame(kDefaultAttribute);
+    next.at(10, 5).code = static_cast<std::uint8_t>(code);
+    const SplitOutput out = Split(Render(shown, next, RenderOptions{}));
+    ASSERT_EQ(out.text.size(), 1u) << "code " << code;
+    EXPECT_EQ(out.text[0], kCp437ToUnicode[code]) << "code " << code;
+    EXPECT_FALSE(IsControl(out.text[0])) << "code " << code;
+  }
+}
+
+// libvterm as the terminal: the renderer's bytes go in, its screen must equal the frame.
+class VtermScreen {
+ public:
+  VtermScreen() : vt_(vterm_new(kRows, kColumns), vterm_free) {
+    vterm_set_utf8(vt_.get(), 1);
+    screen_ = vterm_obtain_screen(vt_.get());
+    vterm_screen_reset(screen_, 1);
+  }
+
+  void Feed(const std::string& bytes) { vterm_input_write(vt_.get(), bytes.data(), bytes.size()); }
+
+  VTermScreenCell CellAt(int column, int row) const {
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+    return cell;
+  }
+
+  std::pair<int, int> Cursor() const {
+    VTermPos pos{};
+    vterm_state_get_cursorpos(vterm_obtain_state(vt_.get()), &pos);
+    return {pos.col + 1, pos.row + 1};
+  }
+
+ private:
+  std::unique_ptr<VTerm, void (*)(VTerm*)> vt_;
+  VTermScreen* screen_ = nullptr;
+};
+
+// One character per cell describing how a cell looks: bold, blink, and its colours as the
+// terminal's defaults ("d") or an ANSI index.
+std::string LookOf(bool bold, bool blink, const std::string& fg, const std::string& bg) {
+  return std::string(bold ? "B" : "-") + (blink ? "b" : "-") + fg + bg;
+}
+
+std::string ColourName(const VTermColor& c, bool foreground) {
+  if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&c) : VTERM_COLOR_IS_DEFAULT_BG(&c)) return "d";
+  if (VTERM_COLOR_IS_INDEXED(&c)) return std::to_string(c.indexed.idx);
+  return "rgb";
+}
+
+// Rows of text and of looks, as libvterm shows them and as the frame says they should be.
+struct Picture {
+  std::vector<std::string> text;
+  std::vector<std::string> looks;
+};
+
+Picture PictureOf(const VtermScreen& vt) {
+  Picture p;
+  for (int row = 1; row <= kRows; ++row) {
+    std::string text;
+    std::string looks;
+    for (int column = 1; column <= kColumns; ++column) {
+      const VTermScreenCell cell = vt.CellAt(column, row);
+      AppendUtf8(text, cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]));
+      looks += LookOf(cell.attrs.bold, cell.attrs.blink, ColourName(cell.fg, true),
+                      ColourName(cell.bg, false)) +
+               " ";
+    }
+    p.text.push_back(text);
+    p.looks.push_back(looks);
+  }
+  return p;
+}
+
+Picture PictureOf(const Frame& frame, std::uint8_t startup) {
+  constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  Picture p;
+  for (int row = 1; row <= kRows; ++row) {
+    std::string text;
+    std::string looks;
+    for (int column = 1; column <= kColumns; ++column) {
+      const Cell cell = frame.at(column, row);
+      AppendCp437AsUtf8(text, cell.code);
+      const bool plain = cell.attribute == startup;
+      const int fg = cell.attribute & 7;
+      const int bg = (cell.attribute >> 4) & 7;
+      looks += LookOf(!plain && (cell.attribute & 0x08), !plain && (cell.attribute & 0x80),
+                      fg == (startup & 7) ? "d" : std::to_string(kAnsi[fg]),
+                      bg == ((startup >> 4) & 7) ? "d" : std::to_string(kAnsi[bg])) +
+               " ";
+    }
+    p.text.push_back(text);
+    p.looks.push_back(looks);
+  }
+  return p;
+}
+
+// Random pictures, mostly small changes to the one before, as a program makes them.
+class FrameMaker {
+ public:
+  FrameMaker(std::uint32_t seed, std::uint8_t startup) : random_(seed), startup_(startup) {}
+
+  Frame Next(Frame frame) {
+    const int kind = Below(10);
+    const int changes = kind == 0 ? 0 : kind < 6 ? 1 + Below(5) : kind < 9 ? Below(200)
+                                                                           : kColumns * kRows;
+    for (int i = 0; i < changes; ++i) {
+      frame.cells[Below(kColumns * kRows)] = Cell{Code(), Attribute()};
+    }
+    if (Below(3) == 0) {
+      // A run of text, as WriteText leaves it.
+      const int row = 1 + Below(kRows);
+      const int start = 1 + Below(kColumns);
+      const std::uint8_t attribute = Attribute();
+      for (int c = start; c <= std::min(kColumns, start + Below(30)); ++c) {
+        frame.at(c, row) = Cell{Code(), attribute};
+      }
+    }
+    if (Below(2) == 0) {
+      frame.cursor_column = 1 + Below(kColumns);
+      frame.cursor_row = 1 + Below(kRows);
+    }
+    return frame;
+  }
+
+ private:
+  int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+  std::uint8_t Code() {
+    // Half plain ASCII letters, half any code at all.
+    return static_cast<std::uint8_t>(Below(2) == 0 ? 'a' + Below(26) : Below(256));
+  }
+  std::uint8_t Attribute() {
+    const int pick = Below(8);
+    if (pick < 3) return startup_;
+    if (pick < 6) return startup_ | kIntensityBit;
+    return static_cast<std::uint8_t>(Below(256));
+  }
+
+  std::mt19937 random_;
+  std::uint8_t startup_;
+};
+
+class RendererOnVterm : public ::testing::TestWithParam<std::uint8_t> {};
+
+TEST_P(RendererOnVterm, TerminalShowsEveryFrame) {
+  const RenderOptions options{GetParam()};
+  VtermScreen vt;
+  TerminalImage shown;
+  vt.Feed("\x1b[?7l" + RenderFirstPicture(shown, options));
+  FrameMaker maker(20240613u + GetParam(), GetParam());
+  Frame frame = shown.frame;
+  for (int step = 0; step < 300; ++step) {
+    frame = maker.Next(frame);
+    vt.Feed(Render(shown, frame, options));
+    const Picture got = PictureOf(vt);
+    const Picture want = PictureOf(frame, options.startup_attribute);
+    for (int row = 0; row < kRows; ++row) {
+      ASSERT_EQ(got.text[row], want.text[row]) << "step " << step << " row " << row + 1;
+      ASSERT_EQ(got.looks[row], want.looks[row]) << "step " << step << " row " << row + 1;
+    }
+    ASSERT_EQ(vt.Cursor(), std::make_pair(frame.cursor_column, frame.cursor_row))
+        << "step " << step;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderer, RendererOnVterm, ::testing::Values(0x07, 0x17, 0x70));
+
+}  // namespace
+}  // namespace console
