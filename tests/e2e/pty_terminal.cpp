@@ -180,14 +180,37 @@ void PtyTerminal::WriteAll(std::string_view bytes) {
   }
 }
 
-void PtyTerminal::FeedEmulator(const char* bytes, size_t length) {
-  raw_output_.append(bytes, length);
-  vterm_input_write(vterm_.get(), bytes, length);
+void PtyTerminal::FeedEmulator(std::string_view bytes) {
+  vterm_input_write(vterm_.get(), bytes.data(), bytes.size());
   if (!events_.replies.empty()) {
     std::string replies = std::move(events_.replies);
     events_.replies.clear();
     WriteAll(replies);
   }
+}
+
+bool PtyTerminal::FeedUntil(const std::function<bool(const PtyTerminal&)>& ready) {
+  // Pieces end before each Esc: one control sequence at a time, and never inside a UTF-8
+  // character, whose bytes are all above 0x7F.
+  while (!unfed_.empty()) {
+    size_t end = std::min(unfed_.find('\x1b', 1), unfed_.size());
+    std::string piece = unfed_.substr(0, end);
+    unfed_.erase(0, end);
+    FeedEmulator(piece);
+    if (ready(*this)) return true;
+  }
+  return false;
+}
+
+void PtyTerminal::FeedAll() {
+  std::string all = std::move(unfed_);
+  unfed_.clear();
+  FeedEmulator(all);
+}
+
+void PtyTerminal::Received(std::string_view bytes) {
+  raw_output_.append(bytes);
+  unfed_.append(bytes);
 }
 
 bool PtyTerminal::Pump(int timeout_ms) {
@@ -199,7 +222,7 @@ bool PtyTerminal::Pump(int timeout_ms) {
   for (;;) {
     ssize_t got = read(master_, buffer.data(), buffer.size());
     if (got > 0) {
-      FeedEmulator(buffer.data(), static_cast<size_t>(got));
+      Received(std::string_view(buffer.data(), static_cast<size_t>(got)));
       any = true;
     } else if (got < 0 && errno == EINTR) {
       continue;
@@ -214,6 +237,7 @@ void PtyTerminal::DrainOutput() {
   if (marked != static_cast<ssize_t>(kDrainMarker.size())) {
     while (Pump(0)) {
     }
+    FeedAll();
     return;
   }
   const auto deadline = Clock::now() + std::chrono::seconds(2);
@@ -226,18 +250,20 @@ void PtyTerminal::DrainOutput() {
       size_t at = tail.find(kDrainMarker);
       if (at != std::string::npos) {
         tail.erase(at, kDrainMarker.size());
-        FeedEmulator(tail.data(), tail.size());
+        Received(tail);
+        FeedAll();
         return;
       }
       size_t keep = std::min(tail.size(), kDrainMarker.size() - 1);
-      FeedEmulator(tail.data(), tail.size() - keep);
+      Received(std::string_view(tail).substr(0, tail.size() - keep));
       tail.erase(0, tail.size() - keep);
     } else if (got < 0 && errno == EINTR) {
       continue;
     } else {
       pollfd fd{master_, POLLIN, 0};
       if (Clock::now() >= deadline || poll(&fd, 1, MillisecondsUntil(deadline)) <= 0) {
-        FeedEmulator(tail.data(), tail.size());
+        Received(tail);
+        FeedAll();
         return;
       }
     }
@@ -257,12 +283,13 @@ bool PtyTerminal::Reap(int options) {
 
 bool PtyTerminal::WaitUntil(const std::function<bool(const PtyTerminal&)>& ready,
                             std::chrono::milliseconds timeout) {
+  if (ready(*this)) return true;
   const auto deadline = Clock::now() + timeout;
-  while (!ready(*this)) {
+  for (;;) {
+    if (FeedUntil(ready)) return true;
     if (Clock::now() >= deadline) return false;
     Pump(std::max(1, MillisecondsUntil(deadline)));
   }
-  return true;
 }
 
 bool PtyTerminal::WaitForText(int row, std::string_view utf8, std::chrono::milliseconds timeout) {
@@ -278,8 +305,11 @@ std::optional<int> PtyTerminal::WaitForExit(std::chrono::milliseconds timeout) {
       DrainOutput();
       return exit_code_;
     }
+    if (Clock::now() >= deadline) {
+      FeedAll();
+      return std::nullopt;
+    }
     int left = MillisecondsUntil(deadline);
-    if (left == 0 && Clock::now() >= deadline) return std::nullopt;
     // Without a process descriptor, look at the child again every few milliseconds.
     std::array<pollfd, 2> fds = {pollfd{master_, POLLIN, 0}, pollfd{pidfd_, POLLIN, 0}};
     int wait_ms = pidfd_ >= 0 ? left : std::min(left, 10);

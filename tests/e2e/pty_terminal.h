@@ -42,7 +42,10 @@ class PtyTerminal {
   void Send(std::string_view bytes);
 
   // Feeds output into the emulator until `ready` holds or `timeout` passes; returns
-  // whether it held. `ready` is checked first, and again after every read.
+  // whether it held. `ready` is checked first, then after every escape sequence fed, so
+  // a screen that lasts only until the next sequence (the program's last picture before
+  // it restores the terminal, say) is still seen; the screen then stays at the moment
+  // `ready` held, and the output after it is fed by the next wait.
   bool WaitUntil(const std::function<bool(const PtyTerminal&)>& ready,
                  std::chrono::milliseconds timeout);
   // Row `row` (1-based) contains `utf8`.
@@ -65,8 +68,8 @@ class PtyTerminal {
   bool AltScreen() const;
 
   // Exit code of the child (128 + signal number when a signal ended it), or nullopt if it
-  // is still running after `timeout`. Keeps reading its output meanwhile, and drains all
-  // of it once the child has gone.
+  // is still running after `timeout`. Keeps reading its output meanwhile; once the child
+  // has gone, all of its output has been fed to the emulator.
   std::optional<int> WaitForExit(std::chrono::milliseconds timeout);
   void Signal(int sig);
   void Resize(int rows, int columns);  // the pty's window size and the emulator's
@@ -85,13 +88,17 @@ class PtyTerminal {
     void operator()(VTerm* vt) const;
   };
 
-  // Reads what is available (waiting at most `timeout_ms` for the first byte) into the
-  // emulator; returns whether anything arrived.
+  // Reads what is available (waiting at most `timeout_ms` for the first byte) into
+  // `unfed_`; returns whether anything arrived.
   bool Pump(int timeout_ms);
   void DrainOutput();
+  // Feeds `unfed_` to the emulator a piece at a time, stopping as soon as `ready` holds.
+  bool FeedUntil(const std::function<bool(const PtyTerminal&)>& ready);
+  void FeedAll();
+  void Received(std::string_view bytes);
   bool Reap(int options);
   void WriteAll(std::string_view bytes);
-  void FeedEmulator(const char* bytes, size_t length);
+  void FeedEmulator(std::string_view bytes);
 
   std::unique_ptr<VTerm, VTermDeleter> vterm_;
   int master_ = -1;
@@ -101,6 +108,7 @@ class PtyTerminal {
   std::optional<int> exit_code_;
   termios initial_modes_{};
   std::string raw_output_;
+  std::string unfed_;  // read from the pty, not yet given to the emulator
   detail::EmulatorEvents events_;
 };
 

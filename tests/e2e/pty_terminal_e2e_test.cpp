@@ -185,5 +185,27 @@ TEST(PtyTerminalTest, AlternateScreenIsEmulated) {
   EXPECT_EQ(terminal.Cells(1, 1, 4), "main") << terminal.Screen();
 }
 
+TEST(PtyTerminalTest, ScreensThatLastOneSequenceAreSeen) {
+  struct Case {
+    const char* script;
+    const char* fleeting;  // on row 1 until the next sequence
+    const char* final_row; // row 1 once everything is fed
+  };
+  const Case kCases[] = {
+      {"printf 'first\\033[Hsecond'", "first", "second"},
+      {"printf '\\033[?1049hpicture\\033[?1049l'", "picture", ""},
+      {"printf 'gone\\033[2J'", "gone", ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.script);
+    PtyTerminal terminal(Sh(c.script + std::string("; read x")));
+    ASSERT_TRUE(terminal.WaitForText(1, c.fleeting, kPatience)) << terminal.RawOutput();
+    terminal.Send("\r");
+    ASSERT_EQ(terminal.WaitForExit(kPatience), 0);
+    EXPECT_EQ(terminal.Cells(1, 1, Columns(c.final_row)), c.final_row) << terminal.Screen();
+    EXPECT_EQ(terminal.Row(1).find(c.fleeting), std::string::npos) << terminal.Screen();
+  }
+}
+
 }  // namespace
 }  // namespace e2e
