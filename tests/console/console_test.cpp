@@ -1,0 +1,333 @@
+#include "console/console.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "console/scripted_backend.h"
+#include "console/scripted_random.h"
+
+namespace console {
+namespace {
+
+// `text` filled with blanks to the screen's 80 columns, counting UTF-8 characters.
+std::string Padded(std::string text) {
+  const auto glyphs = std::count_if(text.begin(), text.end(),
+                                    [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+  text.append(kColumns - glyphs, ' ');
+  return text;
+}
+
+class ConsoleTest : public testing::Test {
+ protected:
+  ScriptedRun Run(const ProgramBody& body) { return RunScripted(backend_, random_, body); }
+
+  ScriptedBackend backend_;
+  ScriptedRandom random_;
+};
+
+TEST_F(ConsoleTest, ExtendedKeyReadsAsZeroThenItsScanCode) {
+  backend_.KeyAt(0, KeyEvent::Extended(keys::kUp));
+  backend_.TypeAt(0, "a");
+  std::vector<int> codes;
+  std::vector<bool> waiting;
+  const auto run = Run([&](Console& console) {
+    for (int i = 0; i < 3; ++i) {
+      waiting.push_back(console.KeyWaiting());
+      codes.push_back(console.ReadKeyCode());
+    }
+    waiting.push_back(console.KeyWaiting());
+  });
+  EXPECT_EQ(run.exit_code, 0) << run.stall;
+  EXPECT_EQ(codes, (std::vector<int>{0, 72, 'a'}));
+  EXPECT_EQ(waiting, (std::vector<bool>{true, true, true, false}));
+}
+
+TEST_F(ConsoleTest, ReadKeyCodeWaitsForTheKeysTimeWithoutEcho) {
+  backend_.TypeAt(1500, "x");
+  std::int64_t read_at = -1;
+  const auto run = Run([&](Console& console) {
+    EXPECT_FALSE(console.KeyWaiting());
+    EXPECT_EQ(console.ReadKeyCode(), 'x');
+    read_at = backend_.NowMs();
+  });
+  EXPECT_EQ(run.exit_code, 0) << run.stall;
+  EXPECT_EQ(read_at, 1500);
+  EXPECT_EQ(backend_.TextRow(1), Padded(""));
+}
+
+TEST_F(ConsoleTest, DelaySleepsVirtualTimeAndKeysTypedMeanwhileStayQueued) {
+  backend_.TypeAt(100, "k");
+  const auto run = Run([&](Console& console) {
+    console.DelayMs(300);
+    EXPECT_EQ(backend_.NowMs(), 300);
+    console.DelayMs(0);
+    EXPECT_EQ(backend_.NowMs(), 300);
+    EXPECT_TRUE(console.KeyWaiting());
+    EXPECT_EQ(console.ReadKeyCode(), 'k');
+  });
+  EXPECT_EQ(run.exit_code, 0) << run.stall;
+}
+
+TEST_F(ConsoleTest, WriteTextAndWriteLineShareOneCursor) {
+  const auto run = Run([&](Console& console) {
+    console.WriteText("a", Number{42, 5}, 'b', std::uint8_t{0xB1}, Fixed{2.5, 2, 6});
+    console.WriteLine("!");
+    console.WriteLine();
+    console.WriteText(Number{-7});
+  });
+  EXPECT_EQ(run.exit_code, 0) << run.stall;
+  EXPECT_EQ(backend_.TextRow(1), Padded("a   42b\u2592  2.50!"));
+  EXPECT_EQ(backend_.TextRow(2), Padded(""));
+  EXPECT_EQ(backend_.TextRow(3), Padded("-7"));
+}
+
+TEST_F(ConsoleTest, WriteLineAfterTheLastColumnLeavesAnEmptyRow) {
+  const auto run = Run([&](Console& console) {
+    console.SetWindow(1, 1, 4, 25);
+    console.WriteLine("abcd");
+    console.WriteText("e");
+  });
+  EXPECT_EQ(run.exit_code, 0) << run.stall;
+  EXPECT_EQ(backend_.TextRow(1), Padded("abcd"));
+  EXPECT_EQ(backend_.TextRow(2), Padded(""));
+  EXPECT_EQ(backend_.TextRow(3), Padded("e"));
+}
+
+// Typing into ReadLineInput: the keys, then the line handed back and what row 1 shows.
+struct LineCase {
+  const char* name;
+  std::vector<KeyEvent> keys;
+  std::string line;
+  std::string row1;
+};
+
+KeyEvent C(std::uint8_t code) { return KeyEvent::Code(code); }
+
+std::vector<KeyEvent> Typed(std::string_view text) {
+  std::vector<KeyEvent> keys;
+  for (char c : text) keys.push_back(C(static_cast<std::uint8_t>(c)));
+  return keys;
+}
+
+std::vector<KeyEvent> operator+(std::vector<KeyEvent> a, const std::vector<KeyEvent>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+class ReadLineInputTest : public ConsoleTest, public testing::WithParamInterface<LineCase> {};
+
+TEST_P(ReadLineInputTest, EditsAndEchoes) {
+  const LineCase& c = GetParam();
+  for (const KeyEvent& key : c.keys + std::vector{C(13)}) backend_.KeyAt(0, key);
+  std::string line;
+  const auto run = Run([&](Console& console) { line = console.ReadLineInput(); });
+  EXPECT_EQ(run.exit_code, 0) << run.stall;
+  EXPECT_EQ(line, c.line);
+  EXPECT_EQ(backend_.TextRow(1), Padded(c.row1));
+  // Enter: the start of the row after the echo.
+  EXPECT_EQ(backend_.shown().cursor_column, 1);
+  EXPECT_EQ(backend_.shown().cursor_row, 2 + static_cast<int>(c.line.size()) / kColumns);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ReadLineInputTest,
+    testing::Values(
+        LineCase{"Plain", Typed("500 700"), "500 700", "500 700"},
+        LineCase{"Backspace", Typed("123") + std::vector{C(8)} + Typed("4"), "124", "124"},
+        LineCase{"CtrlS", Typed("123") + std::vector{C(19), C(19)}, "1", "1"},
+        LineCase{"BackspaceOnEmptyLine", std::vector{C(8)} + Typed("x"), "x", "x"},
+        LineCase{"Esc", Typed("abc") + std::vector{C(27)} + Typed("d"), "d", "d"},
+        LineCase{"CtrlA", Typed("abc") + std::vector{C(1)}, "", ""},
+        LineCase{"ExtendedKeysIgnored",
+                 Typed("a") + std::vector{KeyEvent::Extended(72), KeyEvent::Extended(59)} +
+                     Typed("b"),
+                 "ab", "ab"},
+        LineCase{"ControlCodesIgnored", Typed("a") + std::vector{C(26), C(9), C(10), C(7)},
+                 "a", "a"},
+        LineCase{"HighCodesStored", std::vector{C(0x82), C(0xFF), C(0xB1)}, "\x82\xFF\xB1",
+                 "é\u00A0\u2592"},
+        LineCase{"LimitOf126", Typed(std::string(130, '7')), std::string(126, '7'),
+                 std::string(80, '7')}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ConsoleTest, LineInputWrapsAndItsEnterScrollsAtTheWindowBottom) {
+  backend_.TypeAt(0, "abcdef\r");
+  const auto run = Run([&](Console& console) {
+    console.SetWindow(1, 24, 4, 25);
+    console.MoveCursor(1, 2);
+    EXPECT_EQ(console.ReadLineInput(), "abcdef");
+  });
+  EXPECT_EQ(run.exit_code, 0) << run.stall;
+  EXPECT_EQ(backend_.TextRow(24), Padded("ef"));
+  EXPECT_EQ(backend_.TextRow(25), Padded(""));
+  EXPECT_EQ(backend_.shown().cursor_row, 25);
+}
+
+TEST_F(ConsoleTest, CtrlDAndCtrlFCopyFromThePreviousLine) {
+  backend_.TypeAt(0, "hello\r");
+  backend_.TypeAt(0, "J\x04\x04\r");     // "J" then the 2nd and 3rd characters: "Jel"
+  backend_.TypeAt(0, "\x06\r");          // all of "Jel"
+  backend_.TypeAt(0, "Jelly\x06!\r");    // nothing left to copy after 5 characters
+  std::vector<std::string> lines;
+  const auto run = Run([&](Console& console) {
+    for (int i = 0; i < 4; ++i) lines.push_back(console.ReadLineInput());
+  });
+  EXPECT_EQ(run.exit_code, 0) << run.stall;
+  EXPECT_EQ(lines, (std::vector<std::string>{"hello", "Jel", "Jel", "Jelly!"}));
+  EXPECT_EQ(backend_.TextRow(2), Padded("Jel"));
+}
+
+TEST_F(ConsoleTest, CtrlFStopsAtTheLineLimit) {
+  backend_.TypeAt(0, std::string(100, 'a') + "\r");
+  backend_.TypeAt(0, std::string(120, 'b') + "\x06\r");
+  std::string second;
+  const auto run = Run([&](Console& console) {
+    console.ReadLineInput();
+    second = console.ReadLineInput();
+  });
+  EXPECT_EQ(run.exit_code, 0) << run.stall;
+  EXPECT_EQ(second, std::string(120, 'b'));  // nothing beyond the first line's 100
+}
+
+TEST_F(ConsoleTest, LineInputDropsAWaitingScanCodeAtItsStart) {
+  backend_.KeyAt(0, KeyEvent::Extended(77));  // 77 is "M"
+  backend_.TypeAt(0, "x\r");
+  const auto run = Run([&](Console& console) {
+    EXPECT_EQ(console.ReadKeyCode(), 0);
+    EXPECT_EQ(console.ReadLineInput(), "x");
+  });
+  EXPECT_EQ(run.exit_code, 0) << run.stall;
+}
+
+TEST_F(ConsoleTest, BreakWhileReadingEmptiesTheBufferAndEndsWith255) {
+  backend_.TypeAt(0, "ab");
+  backend_.BreakAt(10);
+  backend_.TypeAt(20, "c");
+  int reads = 0;
+  const auto run = Run([&](Console& console) {
+    console.WriteText("xyz");
+    console.DelayMs(50);
+    while (true) {
+      console.ReadKeyCode();
+      ++reads;
+    }
+  });
+  EXPECT_EQ(run.exit_code, 255) << run.stall;
+  EXPECT_EQ(reads, 0);
+  EXPECT_EQ(backend_.TextRow(1), Padded("xyz^C"));
+  EXPECT_EQ(backend_.shown().cursor_column, 1);
+  EXPECT_EQ(backend_.shown().cursor_row, 2);
+}
+
+TEST_F(ConsoleTest, BreakInsideLineInputEndsTheProgram) {
+  backend_.TypeAt(0, "12");
+  backend_.BreakAt(5);
+  const auto run = Run([&](Console& console) { console.ReadLineInput(); });
+  EXPECT_EQ(run.exit_code, 255) << run.stall;
+  EXPECT_EQ(backend_.TextRow(1), Padded("12^C"));
+}
+
+TEST_F(ConsoleTest, BreakIsSeenByTheNextWriteAfterItsText) {
+  backend_.BreakAt(100);
+  std::vector<std::string> written;
+  const auto run = Run([&](Console& console) {
+    console.WriteText("one");
+    console.DelayMs(200);
+    console.MoveCursor(1, 3);  // not a write: nothing happens yet
+    console.WriteText("two");
+    console.WriteText("three");
+  });
+  EXPECT_EQ(run.exit_code, 255) << run.stall;
+  EXPECT_EQ(backend_.TextRow(1), Padded("one"));
+  EXPECT_EQ(backend_.TextRow(3), Padded("two^C"));
+  EXPECT_EQ(backend_.shown().cursor_row, 4);
+}
+
+TEST_F(ConsoleTest, BreakAtTheBottomRowScrollsLikeAnyLineEnd) {
+  backend_.BreakAt(0);
+  const auto run = Run([&](Console& console) {
+    console.MoveCursor(1, 25);
+    console.WriteText("last");
+  });
+  EXPECT_EQ(run.exit_code, 255) << run.stall;
+  EXPECT_EQ(backend_.TextRow(24), Padded("last^C"));
+  EXPECT_EQ(backend_.TextRow(25), Padded(""));
+}
+
+TEST_F(ConsoleTest, AFloodOfKeysIsBounded) {
+  for (int i = 0; i < 1000; ++i) backend_.TypeAt(0, "z");
+  int read = 0;
+  const auto run = Run([&](Console& console) {
+    console.DelayMs(1);
+    while (console.KeyWaiting()) {
+      console.ReadKeyCode();
+      ++read;
+    }
+  });
+  EXPECT_EQ(run.exit_code, 0) << run.stall;
+  EXPECT_EQ(read, static_cast<int>(KeyQueue::kCapacity));
+}
+
+TEST_F(ConsoleTest, RandomNumbersAreSeededFromTheTimeOfDay) {
+  ScriptedBackend backend(TimeOfDay{1, 2, 3, 4});
+  const auto run = RunScripted(backend, random_, [&](Console& console) {
+    console.DelayMs(10);
+    console.SeedRandomFromClock();
+    for (int k : {1, 7, 1000}) {
+      const int value = console.RandomBelow(k);
+      EXPECT_GE(value, 0);
+      EXPECT_LT(value, k);
+    }
+  });
+  EXPECT_EQ(run.exit_code, 0) << run.stall;
+  EXPECT_EQ(random_.seeds(), (std::vector<std::uint32_t>{((1 * 60 + 2) * 60 + 3) * 100 + 5}));
+  EXPECT_EQ(random_.bounds(), (std::vector<std::uint32_t>{1, 7, 1000}));
+}
+
+TEST(Pcg32RandomTest, DrawsAreUniformEnoughAndRepeatForASeed) {
+  Pcg32Random a(42), b(42);
+  std::vector<int> counts(10);
+  for (int i = 0; i < 10000; ++i) {
+    const auto value = a.Below(10);
+    ASSERT_EQ(value, b.Below(10));
+    ++counts[value];
+  }
+  for (int count : counts) EXPECT_NEAR(count, 1000, 150);
+}
+
+TEST(ScriptedBackendTest, AWaitTheScriptCannotAnswerStallsWithAClearReason) {
+  ScriptedBackend backend;
+  ScriptedRandom random;
+  backend.TypeAt(250, "a");
+  const auto run = RunScripted(backend, random, [](Console& console) {
+    console.ReadKeyCode();
+    console.ReadKeyCode();
+  });
+  EXPECT_FALSE(run.ended());
+  EXPECT_NE(run.stall.find("waits for a key at virtual time 250 ms"), std::string::npos)
+      << run.stall;
+}
+
+TEST(ScriptedBackendTest, EndlessPollingPastTheScriptStalls) {
+  ScriptedBackend backend;
+  ScriptedRandom random;
+  backend.SetIdleLimitMs(1000);
+  const auto run = RunScripted(backend, random, [](Console& console) {
+    while (!console.KeyWaiting()) console.DelayMs(100);
+  });
+  EXPECT_FALSE(run.ended());
+  EXPECT_NE(run.stall.find("past the script's last key"), std::string::npos) << run.stall;
+}
+
+TEST(ScriptedBackendTest, TimeOfDayFollowsTheVirtualClockAcrossMidnight) {
+  ScriptedBackend backend(TimeOfDay{23, 59, 59, 98});
+  EXPECT_EQ(backend.ReadTimeOfDay(), (TimeOfDay{23, 59, 59, 98}));
+  backend.SleepUntil(30 * kMicrosPerMilli);
+  EXPECT_EQ(backend.ReadTimeOfDay(), (TimeOfDay{0, 0, 0, 1}));
+}
+
+}  // namespace
+}  // namespace console
