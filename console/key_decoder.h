@@ -1,0 +1,82 @@
+// Terminal bytes in, PC keys out. Pure: no I/O, no clock of its own. The caller passes
+// the time bytes arrived and calls Settle once Deadline() has passed, so a lone Esc is
+// told from the start of a sequence by time, not by how the bytes were split into reads.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/clock.h"
+#include "console/key_event.h"
+#include "console/key_table.h"
+
+namespace console {
+
+class KeyDecoder {
+ public:
+  // How long a lone Esc (or an unfinished sequence) waits for more bytes. Long enough for
+  // a sequence split by ssh or a slow link, short enough that Esc still feels immediate.
+  static constexpr Micros kEscTimeout = 40 * kMicrosPerMilli;
+  // The most bytes held back at once; a longer sequence is skipped to its end, unread.
+  static constexpr std::size_t kMaxHeldBytes = 32;
+
+  // Decodes `bytes` received at `now`; complete keys are appended to `keys`.
+  void Feed(std::string_view bytes, Micros now, std::vector<KeyEvent>& keys);
+  // When bytes are held back (a lone Esc, half a sequence, half a UTF-8 character): the
+  // time at which Settle will resolve them. nullopt when nothing is held.
+  std::optional<Micros> Deadline() const;
+  // Resolves held bytes whose deadline has passed by `now` (a lone Esc becomes Code(27);
+  // an unfinished sequence or UTF-8 character is dropped whole).
+  void Settle(Micros now, std::vector<KeyEvent>& keys);
+
+  // How many bytes are held back now; never more than kMaxHeldBytes.
+  std::size_t HeldBytes() const { return held_.size(); }
+
+ private:
+  enum class State : std::uint8_t {
+    kGround,         // nothing held
+    kEsc,            // ESC
+    kEscEsc,         // ESC ESC: two Escs, or rxvt's Alt before a sequence
+    kSequence,       // ESC [ or ESC O and what followed
+    kLinuxFunction,  // ESC [ [
+    kSkipSequence,   // an overlong sequence, skipped up to its final byte
+    kUtf8,           // the first bytes of a UTF-8 character
+  };
+
+  void Step(unsigned char byte, std::vector<KeyEvent>& keys);
+  void StepGround(unsigned char byte, std::vector<KeyEvent>& keys);
+  void StepAfterEsc(unsigned char byte, std::vector<KeyEvent>& keys);
+  void StepAfterDoubleEsc(unsigned char byte, std::vector<KeyEvent>& keys);
+  void StepSequence(unsigned char byte, std::vector<KeyEvent>& keys);
+  void StepLinuxFunction(unsigned char byte, std::vector<KeyEvent>& keys);
+  void StepSkipSequence(unsigned char byte, std::vector<KeyEvent>& keys);
+  void StepUtf8(unsigned char byte, std::vector<KeyEvent>& keys);
+
+  void StartSequence(key_table::Introducer introducer, unsigned char byte);
+  void FinishSequence(key_table::Introducer introducer, unsigned char final_byte,
+                      std::vector<KeyEvent>& keys);
+  void StartUtf8(unsigned char lead);
+  // Drops what is held and decodes `byte` afresh, so a broken sequence or character never
+  // swallows the key that interrupted it.
+  void Abandon(unsigned char byte, std::vector<KeyEvent>& keys);
+  void Reset();
+
+  State state_ = State::kGround;
+  std::string held_;
+  Micros last_byte_at_ = 0;
+
+  key_table::Introducer introducer_ = key_table::Introducer::kCsi;
+  std::size_t body_start_ = 0;  // where the sequence's parameters start in held_
+  bool alt_prefix_ = false;
+
+  int utf8_remaining_ = 0;
+  char32_t utf8_value_ = 0;
+  unsigned char utf8_low_ = 0x80;  // the range the next continuation byte must be in
+  unsigned char utf8_high_ = 0xBF;
+};
+
+}  // namespace console

@@ -1,0 +1,38 @@
+// What terminals send for the PC's extended keys, and the scan codes those keys have.
+// The decoder finds where a sequence ends; this file says what a finished one means.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace console::key_table {
+
+// How a sequence began.
+enum class Introducer : std::uint8_t {
+  kCsi,            // ESC [
+  kSs3,            // ESC O
+  kLinuxFunction,  // ESC [ [ (the Linux console's F1..F5)
+};
+
+// Modifier bits as terminals count them: the parameter m is 1 + the sum of these.
+inline constexpr int kShift = 1;
+inline constexpr int kAlt = 2;
+inline constexpr int kCtrl = 4;
+
+// A complete sequence, split the generic way: what came between the introducer and the
+// final byte, and the final byte itself.
+struct Sequence {
+  Introducer introducer = Introducer::kCsi;
+  std::string_view body;        // parameter and intermediate bytes
+  char final_byte = 0;
+  int extra_modifiers = 0;      // kAlt when rxvt doubled the leading Esc
+};
+
+// The scan code of the key `sequence` stands for; nullopt for a sequence no key sends.
+std::optional<std::uint8_t> ScanCodeFor(const Sequence& sequence);
+
+// Alt with a letter (either case) or a digit, which terminals send as Esc + the character.
+std::optional<std::uint8_t> AltKeyScanCode(char c);
+
+}  // namespace console::key_table
