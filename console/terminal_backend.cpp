@@ -1,0 +1,112 @@
+#include "console/terminal_backend.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+
+namespace console {
+namespace {
+
+Micros ClockMicros(clockid_t clock) {
+  timespec now{};
+  clock_gettime(clock, &now);
+  return Micros{now.tv_sec} * 1'000'000 + now.tv_nsec / 1000;
+}
+
+timespec ToTimespec(Micros micros) {
+  return timespec{static_cast<time_t>(micros / 1'000'000),
+                  static_cast<long>(micros % 1'000'000) * 1000};
+}
+
+}  // namespace
+
+TerminalBackend::TerminalBackend(TerminalSession& session)
+    : session_(session), options_{StartupAttribute()} {
+  session_.WriteAll(RenderFirstPicture(shown_, options_));
+}
+
+void TerminalBackend::Present(const Frame& frame) {
+  const std::string bytes = Render(shown_, frame, options_);
+  if (!bytes.empty()) session_.WriteAll(bytes);
+}
+
+void TerminalBackend::WaitForKeys(std::optional<Micros> deadline, std::vector<KeyEvent>& keys) {
+  // Look first, so that a deadline already past still sees what has arrived.
+  WaitOnce(Now());
+  while (queue_.empty() && !BreakSignalled() && !(deadline && Now() >= *deadline)) {
+    WaitOnce(deadline);
+  }
+  keys.insert(keys.end(), queue_.begin(), queue_.end());
+  queue_.clear();
+}
+
+void TerminalBackend::SleepUntil(Micros deadline) {
+  while (Now() < deadline) WaitOnce(deadline);
+}
+
+void TerminalBackend::WaitOnce(std::optional<Micros> until) {
+  std::optional<Micros> wake = until;
+  if (const auto esc = decoder_.Deadline()) wake = wake ? std::min(*wake, *esc) : *esc;
+
+  pollfd fds[2] = {{session_.wake_fd(), POLLIN, 0}, {session_.in(), POLLIN, 0}};
+  const nfds_t count = input_open_ ? 2 : 1;
+  timespec timeout{};
+  if (wake) timeout = ToTimespec(std::max<Micros>(0, *wake - Now()));
+  const int ready = ppoll(fds, count, wake ? &timeout : nullptr, nullptr);
+  if (ready < 0 && errno != EINTR) {
+    // poll itself failing leaves no way to wait for keys: the program ends as on a break.
+    session_.SignalBreak();
+    return;
+  }
+  if (ready > 0) {
+    if (fds[0].revents != 0) session_.DrainWakeups();
+    if (input_open_ && fds[1].revents != 0) ReadInput();
+  }
+  if (const auto esc = decoder_.Deadline(); esc && Now() >= *esc) {
+    std::vector<KeyEvent> decoded;
+    decoder_.Settle(Now(), decoded);
+    TakeKeys(decoded);
+  }
+}
+
+void TerminalBackend::ReadInput() {
+  char buffer[256];
+  ssize_t n;
+  do {
+    n = read(session_.in(), buffer, sizeof buffer);
+  } while (n < 0 && errno == EINTR);
+  if (n <= 0) {
+    // The terminal has gone (or cannot be read): end the program as a break would,
+    // rather than spin on an input that is always "ready".
+    input_open_ = false;
+    session_.SignalBreak();
+    return;
+  }
+  std::vector<KeyEvent> decoded;
+  decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), Now(), decoded);
+  TakeKeys(decoded);
+}
+
+void TerminalBackend::TakeKeys(const std::vector<KeyEvent>& decoded) {
+  for (const KeyEvent& key : decoded) {
+    // Ctrl-C is seen at once, by a write as well as by the next key read.
+    if (key.kind == KeyEvent::Kind::kBreak) session_.SignalBreak();
+    queue_.push_back(key);
+  }
+}
+
+Micros TerminalBackend::Now() { return ClockMicros(CLOCK_MONOTONIC); }
+
+TimeOfDay TerminalBackend::ReadTimeOfDay() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  tm local{};
+  localtime_r(&now.tv_sec, &local);
+  return TimeOfDay{local.tm_hour, local.tm_min, local.tm_sec,
+                   static_cast<int>(now.tv_nsec / 10'000'000)};
+}
+
+}  // namespace console

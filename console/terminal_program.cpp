@@ -1,0 +1,44 @@
+#include "console/terminal_program.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <exception>
+
+#include "console/random_source.h"
+#include "console/terminal_backend.h"
+#include "console/terminal_session.h"
+
+namespace console {
+namespace {
+
+constexpr int kFailureCode = 255;
+
+int RunInSession(const ProgramBody& body) {
+  // The session is gone (the terminal restored) before any exception leaves this scope.
+  TerminalSession session(STDIN_FILENO, STDOUT_FILENO);
+  TerminalBackend backend(session);
+  Pcg32Random random;
+  return RunProgram(backend, random, body);
+}
+
+}  // namespace
+
+int RunOnTerminal(const ProgramBody& body) {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    std::fputs("This program needs a terminal: standard input and standard output must both "
+               "be a terminal.\n",
+               stderr);
+    return kFailureCode;
+  }
+  try {
+    return RunInSession(body);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+  } catch (...) {
+    std::fputs("The program ended with an unknown error.\n", stderr);
+  }
+  return kFailureCode;
+}
+
+}  // namespace console

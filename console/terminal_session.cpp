@@ -1,0 +1,158 @@
+#include "console/terminal_session.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <system_error>
+
+namespace console {
+namespace {
+
+// The one piece of process-wide state: a signal handler gets no argument, so the handlers
+// find the active session through this pointer. The session sets it before installing
+// its handlers and clears it after putting the previous ones back; nothing else reads it.
+std::atomic<TerminalSession*> active_session{nullptr};
+static_assert(std::atomic<TerminalSession*>::is_always_lock_free,
+              "a signal handler may only touch lock-free atomics");
+
+constexpr std::array<int, 3> kHandledSignals = {SIGINT, SIGTERM, SIGHUP};
+
+[[noreturn]] void Fail(const char* what) {
+  throw std::system_error(errno, std::generic_category(), what);
+}
+
+// async-signal-safe: only write(2), retried on partial writes.
+void WriteRaw(int fd, const char* bytes, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = write(fd, bytes, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes += n;
+    size -= static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace
+
+void TerminalSession::Undo::RunAll() noexcept {
+  while (!steps_.empty()) {
+    try {
+      steps_.back()();
+    } catch (...) {
+      // An undo that fails cannot be helped; the others still run.
+    }
+    steps_.pop_back();
+  }
+}
+
+TerminalSession::TerminalSession(int in, int out) : in_(in), out_(out) {
+  if (tcgetattr(in_, &saved_) != 0) Fail("tcgetattr");
+  MakeWakePipe();
+  InstallSignalHandlers();
+  EnterRawMode();
+  StartModes();
+}
+
+// undo_ runs every step in reverse as it is destroyed.
+TerminalSession::~TerminalSession() = default;
+
+void TerminalSession::MakeWakePipe() {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) Fail("pipe2");
+  wake_read_ = fds[0];
+  wake_write_ = fds[1];
+  undo_.Push([this] {
+    close(wake_read_);
+    close(wake_write_);
+  });
+}
+
+void TerminalSession::InstallSignalHandlers() {
+  TerminalSession* expected = nullptr;
+  if (!active_session.compare_exchange_strong(expected, this)) {
+    errno = EBUSY;
+    Fail("another terminal session is active");
+  }
+  undo_.Push([] { active_session.store(nullptr); });
+  for (int signal : kHandledSignals) {
+    struct sigaction action {};
+    action.sa_handler = signal == SIGINT ? &OnInterrupt : &OnTermination;
+    sigemptyset(&action.sa_mask);
+    // Both termination signals wait while either handler restores the terminal.
+    sigaddset(&action.sa_mask, SIGTERM);
+    sigaddset(&action.sa_mask, SIGHUP);
+    struct sigaction previous {};
+    if (sigaction(signal, &action, &previous) != 0) Fail("sigaction");
+    if (previous.sa_handler == SIG_IGN) {
+      // Started with the signal ignored (nohup, a background job): it stays ignored.
+      sigaction(signal, &previous, nullptr);
+      continue;
+    }
+    undo_.Push([signal, previous] { sigaction(signal, &previous, nullptr); });
+  }
+}
+
+void TerminalSession::EnterRawMode() {
+  termios raw = saved_;
+  raw.c_iflag &= ~(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON);
+  raw.c_oflag &= ~OPOST;
+  raw.c_lflag &= ~(ECHO | ICANON | ISIG | IEXTEN);
+  // read() after poll() said readable: at least one byte, no timer.
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  if (tcsetattr(in_, TCSADRAIN, &raw) != 0) Fail("tcsetattr");
+  undo_.Push([this] { tcsetattr(in_, TCSADRAIN, &saved_); });
+}
+
+void TerminalSession::StartModes() {
+  // Pushed first: even a start that fails half-way leaves the modes put back.
+  undo_.Push([this] { WriteRaw(out_, kRestoreModes, sizeof kRestoreModes - 1); });
+  WriteAll(kStartModes);
+}
+
+void TerminalSession::DrainWakeups() {
+  char buffer[64];
+  while (read(wake_read_, buffer, sizeof buffer) > 0) {
+  }
+}
+
+void TerminalSession::WriteAll(const std::string& bytes) const {
+  const char* data = bytes.data();
+  std::size_t size = bytes.size();
+  while (size > 0) {
+    const ssize_t n = write(out_, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) Fail("write to terminal");
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+}
+
+void TerminalSession::OnInterrupt(int) {
+  const int saved_errno = errno;
+  if (TerminalSession* session = active_session.load()) {
+    session->SignalBreak();
+    const char byte = 0;
+    // Non-blocking: a full pipe already holds a wake-up.
+    [[maybe_unused]] const ssize_t n = write(session->wake_write_, &byte, 1);
+  }
+  errno = saved_errno;
+}
+
+void TerminalSession::OnTermination(int signal) {
+  if (TerminalSession* session = active_session.load()) {
+    tcsetattr(session->in_, TCSANOW, &session->saved_);
+    WriteRaw(session->out_, kRestoreModes, sizeof kRestoreModes - 1);
+  }
+  // End the process the way the signal would have: default action, raised again. It is
+  // blocked while this handler runs and arrives as the handler returns.
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  sigaction(signal, &default_action, nullptr);
+  raise(signal);
+}
+
+}  // namespace console

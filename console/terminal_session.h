@@ -1,0 +1,75 @@
+// Taking over the controlling terminal for a program run, and giving it back exactly as
+// found: termios, modes, signal handlers, the wake-up pipe.
+#pragma once
+
+#include <signal.h>
+#include <termios.h>
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace console {
+
+// Every setup step pushes its undo; the destructor (or a failed setup) runs them in
+// reverse, so the terminal comes back as found on every way out but a SIGKILL. SIGTERM and
+// SIGHUP restore the terminal in their handlers and then end the process as they would
+// have; SIGINT sets the break flag and wakes whoever waits on wake_fd().
+// One session at a time: a second one while the first is active fails to start.
+class TerminalSession {
+ public:
+  // Takes over `in` and `out`, which must be the same terminal. Throws std::system_error
+  // when a step fails, after undoing the steps done.
+  TerminalSession(int in, int out);
+  ~TerminalSession();
+  TerminalSession(const TerminalSession&) = delete;
+  TerminalSession& operator=(const TerminalSession&) = delete;
+
+  int in() const { return in_; }
+  int out() const { return out_; }
+  // Readable after a SIGINT; DrainWakeups empties it.
+  int wake_fd() const { return wake_read_; }
+  void DrainWakeups();
+
+  bool break_signalled() const { return break_signalled_.load(std::memory_order_relaxed); }
+  void SignalBreak() { break_signalled_.store(true, std::memory_order_relaxed); }
+
+  // Writes all of `bytes` to the terminal, through partial writes and interruptions.
+  // Throws std::system_error when the terminal is gone.
+  void WriteAll(const std::string& bytes) const;
+
+  // The modes set at the start, and what puts them back (also written by signal handlers).
+  static constexpr char kStartModes[] = "\x1b[?7l";               // autowrap off
+  static constexpr char kRestoreModes[] = "\x1b[0m\x1b[?7h\x1b[?25h";  // SGR 0, autowrap, cursor
+
+ private:
+  class Undo {
+   public:
+    void Push(std::function<void()> step) { steps_.push_back(std::move(step)); }
+    void RunAll() noexcept;
+    ~Undo() { RunAll(); }
+
+   private:
+    std::vector<std::function<void()>> steps_;
+  };
+
+  void MakeWakePipe();
+  void InstallSignalHandlers();
+  void EnterRawMode();
+  void StartModes();
+
+  static void OnInterrupt(int signal);
+  static void OnTermination(int signal);
+
+  const int in_;
+  const int out_;
+  termios saved_{};
+  int wake_read_ = -1;
+  int wake_write_ = -1;
+  std::atomic<bool> break_signalled_{false};
+  // Declared last: destroyed first, so the undo steps still see the members above.
+  Undo undo_;
+};
+
+}  // namespace console
