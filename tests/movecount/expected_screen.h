@@ -35,7 +35,7 @@ class ExpectedScreen {
 ExpectedScreen ReportScreen(std::string_view title, std::string_view count,
                             std::string_view mean, char attribute_digit = '7');
 
-// 1..100 in order, 99..0 in reverse, and other inputs as plain lists.
+// `count` values counting up (or down) from `first`: Ascending(1, 100) is 1..100.
 std::vector<int> Ascending(int first, int count);
 std::vector<int> Descending(int first, int count);
 
