@@ -1,0 +1,298 @@
+#include "sortbench/sort_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "console/cp437.h"
+#include "console/key_event.h"
+#include "console/scripted_backend.h"
+#include "console/scripted_random.h"
+#include "listing_expect.h"
+#include "sortbench/fill_menu.h"
+#include "sortbench/frames.h"
+#include "sortbench/main_menu.h"
+
+namespace sortbench {
+namespace {
+
+using namespace console::literals;
+using console::KeyEvent;
+using testing::ExpectedScreen;
+using testing::kBright;
+using testing::ListingScreen;
+using testing::PutEntries;
+using testing::ScreenMatches;
+using testing::WithoutTurningBar;
+
+const MenuAction kBubble = SortMenu.Items[2].Action;
+
+// ---------------------------------------------------------------------------------------
+// The clock readings around a run.
+
+struct ClockCase {
+  const char* name;
+  console::TimeOfDay start;
+  std::uint16_t runMs;  // virtual time between the two readings
+  std::int32_t startTime;
+  std::int32_t endTime;
+  std::int32_t elapsed;
+};
+
+std::ostream& operator<<(std::ostream& out, const ClockCase& c) { return out << c.name; }
+
+class ClockTest : public ::testing::TestWithParam<ClockCase> {};
+
+TEST_P(ClockTest, TimesARunInHundredthsOfASecond) {
+  const ClockCase& c = GetParam();
+  console::ScriptedBackend backend(c.start);
+  console::ScriptedRandom random;
+  console::Console console(backend, random);
+  Workbench bench(console);
+
+  EXPECT_EQ(ReadClock(console), c.startTime);
+  StartClock(bench);
+  console.DelayMs(c.runMs);
+  StopClock(bench);
+
+  EXPECT_EQ(bench.StartTime, c.startTime);
+  EXPECT_EQ(bench.EndTime, c.endTime);
+  EXPECT_EQ(bench.ElapsedTime, c.elapsed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, ClockTest,
+    ::testing::Values(
+        ClockCase{"Midnight", {0, 0, 0, 0}, 0, 0, 0, 0},
+        ClockCase{"EveryFieldCounts", {13, 45, 30, 7}, 0, 4953007, 4953007, 0},
+        ClockCase{"Noon", {12, 0, 0, 0}, 1230, 4320000, 4320123, 123},
+        ClockCase{"LastHundredthOfTheDay", {23, 59, 59, 99}, 0, 8639999, 8639999, 0},
+        // The end reading lies past midnight: still the true, positive time.
+        ClockCase{"AcrossMidnight", {23, 59, 59, 99}, 20, 8639999, 1, 2},
+        ClockCase{"AcrossMidnightSeconds", {23, 59, 59, 50}, 1500, 8639950, 100, 150}),
+    [](const ::testing::TestParamInfo<ClockCase>& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------
+// The screen of a sort run: the listing, then the elapsed-time line.
+
+// Work values of every width, negatives included.
+template <class Array>
+void FillWithPattern(Array& values) {
+  for (int i = 1; i <= kMaxElements; ++i) values[i] = static_cast<std::int16_t>((i * 53) % 4996 - 1998);
+}
+
+// Where the rows scrolled in during the listing, their blank cells are bright.
+struct BrightBlank {
+  int fromColumn;
+  int row;
+};
+
+struct RunScreenCase {
+  const char* name;
+  int count;
+  int firstShown;
+  int elapsedRow;  // screen row
+  std::vector<BrightBlank> brightBlanks;
+};
+
+std::ostream& operator<<(std::ostream& out, const RunScreenCase& c) { return out << c.name; }
+
+template <class Values>
+ExpectedScreen RunScreen(std::string_view title, int titleColumn, int count, int firstShown,
+                         int elapsedRow, const Values& values,
+                         const std::vector<BrightBlank>& brightBlanks = {}) {
+  ExpectedScreen expected = ListingScreen(title, titleColumn);
+  PutEntries(expected, firstShown, count, values);
+  expected.Text(2, elapsedRow, "Eltelt idô:0 századmásodperc."_cp437, kBright);
+  for (const BrightBlank& blank : brightBlanks) {
+    const int from = blank.row == elapsedRow ? 31 : blank.fromColumn;
+    expected.Blank(from, blank.row, 78, blank.row, kBright);
+  }
+  return expected;
+}
+
+class SortRunScreenTest : public ::testing::TestWithParam<RunScreenCase> {};
+
+TEST_P(SortRunScreenTest, PutsTheElapsedTimeUnderTheListing) {
+  const RunScreenCase& c = GetParam();
+  console::ScriptedBackend backend;
+  backend.RecordHistory();
+  backend.KeyAt(1000, KeyEvent::Code(' '));
+  console::ScriptedRandom random;
+  console::Console console(backend, random);
+  Workbench bench(console);
+  bench.ElementCount = static_cast<std::int16_t>(c.count);
+  FillWithPattern(bench.Work);
+
+  kBubble(bench);
+
+  const ExpectedScreen expected =
+      RunScreen("Buborék"_cp437, 38, c.count, c.firstShown, c.elapsedRow, bench.Work, c.brightBlanks);
+  // Work was listed before it was restored from Master (all zeros here).
+  std::array<std::int16_t, kMaxElements + 1> listed{};
+  FillWithPattern(listed);
+  EXPECT_TRUE(ScreenMatches(WithoutTurningBar(backend.FrameAt(900)),
+                            RunScreen("Buborék"_cp437, 38, c.count, c.firstShown, c.elapsedRow,
+                                      listed, c.brightBlanks)));
+  EXPECT_EQ(bench.Work, bench.Master);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, SortRunScreenTest,
+    ::testing::Values(
+        // Right under the row of entries 99 and 100 (row 16 of the inner window).
+        RunScreenCase{"Hundred", 100, 1, 17, {}},
+        // The line end of a full row leaves row 16 of the inner window empty.
+        RunScreenCase{"HundredFive", 105, 1, 18, {}},
+        // Entries 862..1000 in inner rows 1..20, the time in row 21, row 22 empty.
+        RunScreenCase{"Thousand", 1000, 862, 22, {{68, 21}, {31, 22}, {2, 23}}}),
+    [](const ::testing::TestParamInfo<RunScreenCase>& info) { return std::string(info.param.name); });
+
+// Each method lists under its own title, centred on the top border.
+TEST(SortMethodTitleTest, EveryMethodListsUnderItsTitle) {
+  struct TitleCase {
+    int slot;
+    std::string_view title;
+    int column;
+  };
+  const TitleCase cases[] = {
+      {1, "Egyszerü cserés"_cp437, 34}, {2, "Minimumkiválasztásos"_cp437, 32},
+      {3, "Buborék"_cp437, 38},         {4, "Javított buborék"_cp437, 34},
+      {5, "Beillesztéses"_cp437, 35},
+  };
+  for (const TitleCase& c : cases) {
+    console::ScriptedBackend backend;
+    backend.RecordHistory();
+    backend.KeyAt(1000, KeyEvent::Code(' '));
+    console::ScriptedRandom random;
+    console::Console console(backend, random);
+    Workbench bench(console);
+    bench.ElementCount = 100;
+    SortMenu.Items[c.slot - 1].Action(bench);
+    // The screen title written in row 12 is gone with the inner window's clearing.
+    EXPECT_TRUE(ScreenMatches(WithoutTurningBar(backend.FrameAt(900)),
+                              RunScreen(c.title, c.column, 100, 1, 17, bench.Work)))
+        << "slot " << c.slot;
+  }
+}
+
+// A run lists Work as it finds it, and leaves Work equal to Master (all 1000 elements);
+// so after a fill two runs in a row list the same data.
+TEST(SortRunDataTest, ListsWorkAsFoundThenRestoresItFromMaster) {
+  console::ScriptedBackend backend;
+  backend.RecordHistory();
+  backend.KeyAt(1000, KeyEvent::Code(' '));
+  backend.KeyAt(2000, KeyEvent::Code(' '));
+  backend.KeyAt(3000, KeyEvent::Code(' '));
+  console::ScriptedRandom random;
+  for (int i = 1; i <= 100; ++i) random.Queue(static_cast<std::uint32_t>(i * 41 % 100));
+  console::Console console(backend, random);
+  Workbench bench(console);
+  bench.ElementCount = 100;
+  FillRandom(bench);
+  const auto master = bench.Master;
+  // As a sorting method would leave it, and beyond the count as well.
+  bench.Work[1] = 2500;
+  bench.Work[500] = 2500;
+
+  // Between two actions the menu's highlight leaves the dim attribute.
+  console.DimText();
+  kBubble(bench);
+  auto changed = master;
+  changed[1] = 2500;
+  EXPECT_TRUE(ScreenMatches(WithoutTurningBar(backend.FrameAt(1900)),
+                            RunScreen("Buborék"_cp437, 38, 100, 1, 17, changed)));
+  EXPECT_EQ(bench.Work, master);
+
+  console.DimText();
+  kBubble(bench);
+  const auto second = WithoutTurningBar(backend.FrameAt(2900));
+  EXPECT_TRUE(ScreenMatches(second, RunScreen("Buborék"_cp437, 38, 100, 1, 17, master)));
+  EXPECT_EQ(bench.Master, master);
+  EXPECT_EQ(bench.Work, master);
+}
+
+// ---------------------------------------------------------------------------------------
+// Whole program runs: the menus driven by keys.
+
+class ProgramRunTest : public ::testing::Test {
+ protected:
+  console::ScriptedRun Run() {
+    backend.RecordHistory();
+    return console::RunScripted(backend, random, RunSortbench);
+  }
+  // Ends the listing waiting at `ms`, leaves the submenu and the program.
+  void EndAt(std::int64_t ms) {
+    backend.KeyAt(ms, KeyEvent::Code(' '));
+    backend.TypeAt(ms, "V");
+    backend.KeyAt(ms, KeyEvent::Code(console::keys::kEsc));
+  }
+
+  console::ScriptedBackend backend;
+  console::ScriptedRandom random;
+};
+
+TEST_F(ProgramRunTest, ARunBeforeAnyFillListsZeros) {
+  backend.TypeAt(0, "RB");
+  EndAt(3000);
+  const auto run = Run();
+  ASSERT_EQ(run.exit_code, 0) << run.stall;
+  const std::array<int, kMaxElements + 1> zeros{};
+  EXPECT_TRUE(ScreenMatches(WithoutTurningBar(backend.FrameAt(2500)),
+                            RunScreen("Buborék"_cp437, 38, 100, 1, 17, zeros)));
+}
+
+TEST_F(ProgramRunTest, AGrownCountListsTheFilledValuesThenZeros) {
+  // Ascending 0..99, then the size raised to 105 without a new fill.
+  random.Queue(0);
+  for (int i = 2; i <= 100; ++i) random.Queue(1);
+  backend.TypeAt(0, "FN V");
+  backend.TypeAt(0, "P105\rRB");
+  EndAt(5000);
+  const auto run = Run();
+  ASSERT_EQ(run.exit_code, 0) << run.stall;
+  std::array<int, kMaxElements + 1> expected{};
+  for (int i = 1; i <= 100; ++i) expected[i] = i - 1;
+  // The fill listing ended bright, so the sort menu's frame is bright; the highlight of
+  // its first item then leaves the dim attribute in which the action frame is drawn.
+  EXPECT_TRUE(ScreenMatches(WithoutTurningBar(backend.FrameAt(4500)),
+                            RunScreen("Buborék"_cp437, 38, 105, 1, 18, expected)));
+}
+
+TEST_F(ProgramRunTest, RightArrowEndingAFillListingChoosesNearlySorted) {
+  // Two ascending fills' worth of draws (start 0, steps 1), then ten exchanges i <-> i + 1.
+  for (int fill = 1; fill <= 2; ++fill) {
+    random.Queue(0);
+    for (int i = 2; i <= 100; ++i) random.Queue(1);
+  }
+  for (int exchange = 1; exchange <= 10; ++exchange) {
+    random.Queue(static_cast<std::uint32_t>(exchange * 9));
+    random.Queue(static_cast<std::uint32_t>(exchange * 9 + 1));
+  }
+  backend.TypeAt(0, "FN");
+  backend.KeyAt(0, KeyEvent::Extended(console::keys::kRight));
+  EndAt(5000);
+  const auto run = Run();
+  ASSERT_EQ(run.exit_code, 0) << run.stall;
+
+  // The scan code 77 ("M") ran the nearly sorted fill: its draws follow the first fill's.
+  std::vector<std::uint32_t> bounds;
+  for (int fill = 1; fill <= 2; ++fill) {
+    bounds.push_back(100);
+    bounds.insert(bounds.end(), 99, 3);
+  }
+  bounds.insert(bounds.end(), 20, 100);
+  EXPECT_EQ(random.bounds(), bounds);
+  EXPECT_EQ(random.queued(), 0u);
+  // Its listing, under its own title, is what the last key ends.
+  const ExpectedScreen expected = ListingScreen("Föltöltés majdnem rendezve"_cp437, 29);
+  const console::Frame listing = backend.FrameAt(4500);
+  EXPECT_EQ(console::FrameTextRow(listing, 1), expected.TextRow(1));
+  EXPECT_EQ(console::FrameAttributeRow(listing, 1), expected.AttributeRow(1));
+}
+
+}  // namespace
+}  // namespace sortbench
