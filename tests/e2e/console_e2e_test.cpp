@@ -80,11 +80,9 @@ TEST(ConsoleDemoRunTest, KeyCodeIsShownAndTheProgramEndsCleanly) {
     PtyTerminal terminal({CONSOLE_DEMO_PATH});
     ASSERT_TRUE(terminal.WaitForText(2, "Press a key", kPatience)) << terminal.Screen();
     terminal.Send(c.typed);
-    ASSERT_TRUE(terminal.WaitUntil(
-        [](const PtyTerminal& t) { return !FirstNumber(t.Row(3)).empty(); }, kPatience))
-        << terminal.Screen();
-    EXPECT_EQ(FirstNumber(terminal.Row(3)), c.code) << terminal.Screen();
+    // The last picture stays on the terminal after the end, so it is read in full there.
     EXPECT_EQ(terminal.WaitForExit(kPatience), 0) << terminal.Screen();
+    EXPECT_EQ(FirstNumber(terminal.Row(3)), c.code) << terminal.Screen();
     EXPECT_TRUE(SameModes(terminal.InitialModes(), terminal.CurrentModes()))
         << ModeDifferences(terminal.InitialModes(), terminal.CurrentModes());
   }
@@ -92,10 +90,8 @@ TEST(ConsoleDemoRunTest, KeyCodeIsShownAndTheProgramEndsCleanly) {
 
 TEST_F(ConsoleDemoTest, KeyTypedBeforeTheScreenAppearsIsStillRead) {
   terminal_.Send("q");
-  ASSERT_TRUE(terminal_.WaitUntil(
-      [](const PtyTerminal& t) { return FirstNumber(t.Row(3)) == "113"; }, kPatience))
-      << terminal_.Screen();
-  EXPECT_EQ(terminal_.WaitForExit(kPatience), 0);
+  EXPECT_EQ(terminal_.WaitForExit(kPatience), 0) << terminal_.Screen();
+  EXPECT_EQ(FirstNumber(terminal_.Row(3)), "113") << terminal_.Screen();
   ExpectTerminalRestored();
 }
 
