@@ -201,6 +201,15 @@ INSTANTIATE_TEST_SUITE_P(
                                   &kSort}),
     [](const auto& info) { return info.param.name; });
 
+// A listing ends in the bright attribute: the fill menu drawn after it has its frame and
+// its cleared screen bright, its items dim as always.
+TEST_F(SortbenchRun, MenuAfterAListingHasABrightFrame) {
+  Keys({Key('F'), Key('n'), Key('x')}, 100, 1000);
+  const auto run = Run();
+  ASSERT_FALSE(run.ended());
+  EXPECT_TRUE(ScreenMatches(backend_, MenuScreen(kFill, 1, kBright, kBright)));
+}
+
 // Leaving a submenu shows the leaving screen for a second and draws the main menu again,
 // its frame now in the dim attribute the submenu's highlight left.
 TEST(SubmenuReturnTest, LeavingScreenThenTheMainMenuAgain) {

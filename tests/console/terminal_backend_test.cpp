@@ -1,0 +1,202 @@
+// The terminal session and backend on a pseudo-terminal: this process holds the master
+// side and types; the session takes over the slave side.
+#include "console/terminal_backend.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <thread>
+
+#include "console/terminal_session.h"
+
+namespace console {
+namespace {
+
+using namespace std::chrono_literals;
+
+Micros CpuMicros() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return Micros{t.tv_sec} * 1'000'000 + t.tv_nsec / 1000;
+}
+
+bool SameTermios(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+class Pty : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0);
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+    ASSERT_EQ(tcgetattr(slave_, &found_), 0);
+  }
+  void TearDown() override {
+    if (master_ >= 0) close(master_);
+    close(slave_);
+  }
+
+  void Type(const std::string& bytes) {
+    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  // Everything the program has written so far.
+  std::string Output() {
+    std::string out;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(master_, buffer, sizeof buffer)) > 0) out.append(buffer, n);
+    return out;
+  }
+  void HangUp() {
+    close(master_);
+    master_ = -1;
+  }
+
+  int master_ = -1;
+  int slave_ = -1;
+  termios found_{};
+};
+
+TEST_F(Pty, SessionSetsRawModeAndRestoresTheTerminalExactly) {
+  {
+    TerminalSession session(slave_, slave_);
+    termios raw{};
+    ASSERT_EQ(tcgetattr(slave_, &raw), 0);
+    EXPECT_EQ(raw.c_lflag & (ECHO | ICANON | ISIG | IEXTEN), 0u);
+    EXPECT_EQ(raw.c_iflag & (IXON | ICRNL), 0u);
+    EXPECT_EQ(raw.c_oflag & OPOST, 0u);
+    EXPECT_EQ(Output(), "\x1b[?7l");
+  }
+  termios after{};
+  ASSERT_EQ(tcgetattr(slave_, &after), 0);
+  EXPECT_TRUE(SameTermios(after, found_));
+  EXPECT_EQ(Output(), "\x1b[0m\x1b[?7h\x1b[?25h");
+}
+
+TEST_F(Pty, SignalHandlersAreGivenBack) {
+  struct sigaction before {};
+  sigaction(SIGTERM, nullptr, &before);
+  { TerminalSession session(slave_, slave_); }
+  struct sigaction after {};
+  sigaction(SIGTERM, nullptr, &after);
+  EXPECT_EQ(after.sa_handler, before.sa_handler);
+}
+
+TEST_F(Pty, SecondSessionFailsAndUndoesItsSteps) {
+  TerminalSession first(slave_, slave_);
+  termios raw{};
+  tcgetattr(slave_, &raw);
+  EXPECT_THROW(TerminalSession(slave_, slave_), std::system_error);
+  termios still{};
+  tcgetattr(slave_, &still);
+  EXPECT_TRUE(SameTermios(still, raw));
+  raise(SIGINT);  // still reaches the first session
+  EXPECT_TRUE(first.break_signalled());
+}
+
+class Backend : public Pty {
+ protected:
+  void SetUp() override {
+    Pty::SetUp();
+    session_.emplace(slave_, slave_);
+    backend_.emplace(*session_);
+    Output();
+  }
+  void TearDown() override {
+    backend_.reset();
+    session_.reset();
+    Pty::TearDown();
+  }
+
+  std::vector<KeyEvent> Keys(std::optional<Micros> deadline) {
+    std::vector<KeyEvent> keys;
+    backend_->WaitForKeys(deadline, keys);
+    return keys;
+  }
+
+  std::optional<TerminalSession> session_;
+  std::optional<TerminalBackend> backend_;
+};
+
+TEST_F(Backend, KeysTypedDuringASleepStayQueued) {
+  Type("ab");
+  const Micros start = backend_->Now();
+  backend_->SleepUntil(start + 50 * kMicrosPerMilli);
+  EXPECT_GE(backend_->Now() - start, 50 * kMicrosPerMilli);
+  EXPECT_EQ(Keys(backend_->Now()), (std::vector{KeyEvent::Code('a'), KeyEvent::Code('b')}));
+}
+
+TEST_F(Backend, CtrlCDuringASleepIsABreakAtOnce) {
+  Type("\x03");
+  backend_->SleepUntil(backend_->Now() + 30 * kMicrosPerMilli);
+  EXPECT_TRUE(backend_->BreakSignalled());
+}
+
+TEST_F(Backend, WaitEndsAtTheDeadlineWithoutBusyWaiting) {
+  const Micros start = backend_->Now();
+  const Micros cpu = CpuMicros();
+  EXPECT_TRUE(Keys(start + 200 * kMicrosPerMilli).empty());
+  EXPECT_GE(backend_->Now() - start, 200 * kMicrosPerMilli);
+  EXPECT_LT(CpuMicros() - cpu, 50 * kMicrosPerMilli);
+}
+
+TEST_F(Backend, PastDeadlineOnlyLooks) {
+  Type("x");
+  // The key has reached the terminal before the look.
+  pollfd slave{slave_, POLLIN, 0};
+  ASSERT_EQ(poll(&slave, 1, 1000), 1);
+  EXPECT_EQ(Keys(0), std::vector{KeyEvent::Code('x')});
+  EXPECT_TRUE(Keys(0).empty());
+}
+
+TEST_F(Backend, LoneEscIsAKeyAfterItsTimeout) {
+  Type("\x1b");
+  const Micros start = backend_->Now();
+  EXPECT_EQ(Keys(std::nullopt), std::vector{KeyEvent::Code(27)});
+  EXPECT_GE(backend_->Now() - start, KeyDecoder::kEscTimeout - 10 * kMicrosPerMilli);
+}
+
+TEST_F(Backend, InterruptSignalWakesABlockedWait) {
+  std::thread sender([] {
+    std::this_thread::sleep_for(50ms);
+    kill(getpid(), SIGINT);
+  });
+  EXPECT_TRUE(Keys(std::nullopt).empty());
+  sender.join();
+  EXPECT_TRUE(backend_->BreakSignalled());
+}
+
+TEST_F(Backend, LostTerminalIsABreakAndSleepsStillSleep) {
+  HangUp();
+  EXPECT_TRUE(Keys(std::nullopt).empty());
+  EXPECT_TRUE(backend_->BreakSignalled());
+  const Micros start = backend_->Now();
+  const Micros cpu = CpuMicros();
+  backend_->SleepUntil(start + 100 * kMicrosPerMilli);
+  EXPECT_GE(backend_->Now() - start, 100 * kMicrosPerMilli);
+  EXPECT_LT(CpuMicros() - cpu, 50 * kMicrosPerMilli);
+}
+
+TEST_F(Backend, PresentSendsOnlyChangesAndNothingForTheSameFrame) {
+  Frame frame = BlankFrame(kDefaultAttribute);
+  frame.at(20, 1).code = 'A';
+  frame.cursor_column = 21;
+  backend_->Present(frame);
+  EXPECT_EQ(Output(), "\x1b[1;20HA");
+  backend_->Present(frame);
+  EXPECT_EQ(Output(), "");
+}
+
+}  // namespace
+}  // namespace console
