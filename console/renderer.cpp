@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "console/ascii_fallback.h"
 #include "console/cp437.h"
 
 namespace console {
@@ -32,6 +33,10 @@ class Painter {
   // jump, else by a jump.
   void Reach(const Frame& next, int column, int row) {
     if (column_ == column && row_ == row) return;
+    if (options_.terse) {
+      TerseMove(next, column, row);
+      return;
+    }
     const std::string jump = CursorPosition(column, row);
     if (row_ == row && column_ != 0 && column_ < column &&
         column - column_ < static_cast<int>(jump.size()) && CanRewrite(next, column, row)) {
@@ -44,34 +49,122 @@ class Painter {
   }
 
   void Draw(const Cell& cell) {
+    if (runs_ == 0 || jumped_) ++runs_;
+    jumped_ = false;
     SetPen(cell.attribute);
-    AppendCp437AsUtf8(out_, cell.code);
-    column_ = IsAsciiGlyph(cell.code) && column_ < kColumns ? column_ + 1 : 0;
+    AppendGlyph(out_, cell.code);
+    const bool one_column = options_.ascii_stand_ins || options_.terse || IsAsciiGlyph(cell.code);
+    column_ = one_column && column_ < kColumns ? column_ + 1 : 0;
   }
 
-  void MoveCursor(int column, int row) {
+  void MoveCursor(const Frame& next, int column, int row) {
     if (column_ == column && row_ == row) return;
+    if (options_.terse) {
+      TerseMove(next, column, row);
+      return;
+    }
     out_ += CursorPosition(column, row);
     column_ = column;
     row_ = row;
   }
 
   std::uint8_t pen() const { return pen_; }
+  // Stretches of cells drawn one after another, each begun by a cursor move.
+  int runs() const { return runs_; }
   std::string Take() { return std::move(out_); }
 
  private:
+  void AppendGlyph(std::string& out, std::uint8_t code) const {
+    if (options_.ascii_stand_ins) {
+      out += AsciiStandIn(code);
+    } else {
+      AppendCp437AsUtf8(out, code);
+    }
+  }
+
+  // The shortest of the ways to the cell: CUP; CHA on the row; or straight up or down
+  // (LF: the session turns output processing off, so it never adds a CR) followed by a
+  // carriage return, backspaces, CUB or CUF, or by rewriting the cells in between when
+  // they are in the pen and shorter to send.
+  void TerseMove(const Frame& next, int column, int row) {
+    std::string vertical;
+    if (row > row_) {
+      vertical = row - row_ <= 3 ? std::string(static_cast<std::size_t>(row - row_), '\n')
+                                 : Csi(row - row_, 'B');
+    } else if (row < row_) {
+      vertical = Csi(row_ - row, 'A');
+    }
+    std::string best = CursorPosition(column, row);
+    const auto consider = [&best](std::string way) {
+      if (way.size() < best.size()) best = std::move(way);
+    };
+    consider(vertical + Csi(column, 'G'));
+    consider(vertical + "\r" + (column > 1 ? Csi(column - 1, 'C') : ""));
+    if (column_ != 0) {
+      if (column < column_) {
+        const int back = column_ - column;
+        consider(vertical + (back <= 3 ? std::string(static_cast<std::size_t>(back), '\b')
+                                       : Csi(back, 'D')));
+      } else {
+        consider(vertical + (column > column_ ? Csi(column - column_, 'C') : ""));
+        if (column > column_ && CanRewrite(next, column, row)) {
+          std::string way = vertical;
+          for (int c = column_; c < column; ++c) AppendGlyph(way, next.at(c, row).code);
+          consider(std::move(way));
+        }
+      }
+    }
+    // A move that is only rewritten cells leaves the run unbroken.
+    jumped_ = jumped_ || (!best.empty() && (static_cast<unsigned char>(best[0]) < 0x20 ||
+                                            best.find('\x1b') != std::string::npos));
+    out_ += best;
+    column_ = column;
+    row_ = row;
+  }
+
+  // A CSI sequence with one parameter, left out where it is the default 1.
+  static std::string Csi(int n, char final) {
+    return "\x1b[" + (n == 1 ? std::string() : std::to_string(n)) + final;
+  }
+
   bool CanRewrite(const Frame& next, int column, int row) const {
     for (int c = column_; c < column; ++c) {
       const Cell& cell = next.at(c, row);
-      if (cell.attribute != pen_ || !IsAsciiGlyph(cell.code)) return false;
+      if (cell.attribute != pen_ || !(options_.terse || IsAsciiGlyph(cell.code))) return false;
     }
     return true;
   }
 
   void SetPen(std::uint8_t attribute) {
     if (attribute == pen_) return;
-    out_ += SelectGraphicRendition(attribute, options_);
+    out_ += options_.terse ? ShortestSgr(attribute) : SelectGraphicRendition(attribute, options_);
     pen_ = attribute;
+  }
+
+  // SGR 0 and what differs from the startup attribute, or only what differs from the pen,
+  // whichever is shorter. "ESC [m" is SGR 0 with its parameter left out.
+  std::string ShortestSgr(std::uint8_t attribute) const {
+    std::string from_zero = SelectGraphicRendition(attribute, options_);
+    if (attribute == options_.startup_attribute) from_zero = "\x1b[m";
+    const std::uint8_t startup = options_.startup_attribute;
+    std::string change;
+    const auto add = [&change](const std::string& parameter) {
+      change += (change.empty() ? "" : ";") + parameter;
+    };
+    if ((attribute ^ pen_) & kIntensityBit) add(attribute & kIntensityBit ? "1" : "22");
+    if ((attribute ^ pen_) & kBlinkBit) add(attribute & kBlinkBit ? "5" : "25");
+    if (Foreground(attribute) != Foreground(pen_)) {
+      add(Foreground(attribute) == Foreground(startup)
+              ? "39"
+              : "3" + std::to_string(kPcToAnsiColour[Foreground(attribute)]));
+    }
+    if (Background(attribute) != Background(pen_)) {
+      add(Background(attribute) == Background(startup)
+              ? "49"
+              : "4" + std::to_string(kPcToAnsiColour[Background(attribute)]));
+    }
+    change = "\x1b[" + change + "m";
+    return change.size() < from_zero.size() ? change : from_zero;
   }
 
   const RenderOptions& options_;
@@ -79,6 +172,8 @@ class Painter {
   std::uint8_t pen_;
   int column_;
   int row_;
+  int runs_ = 0;
+  bool jumped_ = false;
 };
 
 }  // namespace
@@ -124,9 +219,14 @@ std::string Render(TerminalImage& shown, const Frame& next, const RenderOptions&
       painter.Draw(cell);
     }
   }
-  painter.MoveCursor(next.cursor_column, next.cursor_row);
+  painter.MoveCursor(next, next.cursor_column, next.cursor_row);
   shown.frame = next;
   shown.pen = painter.pen();
+  if (options.synchronized_output && painter.runs() > 1) {
+    // Cells changed in more than one place: the terminal holds the picture until the
+    // end mark, so no half-drawn frame is seen. One run cannot tear and goes out bare.
+    return kBeginSynchronizedUpdate + painter.Take() + kEndSynchronizedUpdate;
+  }
   return painter.Take();
 }
 

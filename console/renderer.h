@@ -19,7 +19,30 @@ struct TerminalImage {
 struct RenderOptions {
   // The attribute drawn in the terminal's own default colours (SGR 0).
   std::uint8_t startup_attribute = kDefaultAttribute;
+  // Every code as its printable ASCII stand-in (console/ascii_fallback.h) instead of the
+  // UTF-8 form of its glyph: for terminals that cannot show UTF-8.
+  bool ascii_stand_ins = false;
+  // The fewest bytes: cursor moves relative (CR, LF, BS, CUF, CHA...) where shorter than
+  // CUP, SGR changes made from the pen where shorter than from SGR 0, and every glyph
+  // trusted to take one column. Needs output processing off (raw mode). Off, every move
+  // is a CUP, every SGR starts from 0, and a non-ASCII glyph is followed by a fresh CUP.
+  bool terse = false;
+  // Frames that change more than one run of cells are sent between the marks of
+  // synchronized output (private mode 2026); terminals without it ignore them.
+  bool synchronized_output = false;
 };
+
+// The marks of synchronized output: the terminal shows nothing of what comes between.
+inline constexpr char kBeginSynchronizedUpdate[] = "\x1b[?2026h";
+inline constexpr char kEndSynchronizedUpdate[] = "\x1b[?2026l";
+
+// How the real terminal is drawn on: every saving on, over `startup_attribute`.
+inline RenderOptions TerminalRenderOptions(std::uint8_t startup_attribute) {
+  return RenderOptions{.startup_attribute = startup_attribute,
+                       .ascii_stand_ins = false,
+                       .terse = true,
+                       .synchronized_output = true};
+}
 
 // Bytes that clear the terminal to a blank frame in the startup attribute with the cursor
 // at the top-left corner: the first picture. Sets `shown` to match.

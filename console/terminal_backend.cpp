@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <ctime>
 
+#include "console/size_notice.h"
+
 namespace console {
 namespace {
 
@@ -23,14 +25,41 @@ timespec ToTimespec(Micros micros) {
 
 }  // namespace
 
-TerminalBackend::TerminalBackend(TerminalSession& session)
-    : session_(session), options_{StartupAttribute()} {
-  session_.WriteAll(RenderFirstPicture(shown_, options_));
+TerminalBackend::TerminalBackend(TerminalSession& session, Charset charset)
+    : session_(session),
+      charset_(charset),
+      options_{StartupAttribute(), charset == Charset::kAscii},
+      wanted_(BlankFrame(StartupAttribute())) {
+  Redraw();
 }
 
 void TerminalBackend::Present(const Frame& frame) {
+  wanted_ = frame;
+  FollowTerminal();
+  if (!fits_) return;
   const std::string bytes = Render(shown_, frame, options_);
   if (!bytes.empty()) session_.WriteAll(bytes);
+}
+
+void TerminalBackend::FollowTerminal() {
+  const bool continued = session_.TakeContinued();
+  const bool resized = session_.TakeResized();
+  if (continued) session_.ReEnterRawMode();
+  // Every resize redraws, not only one that crosses 80 x 25: some terminals reflow or
+  // scroll their contents as they change size.
+  if (continued || resized) Redraw();
+}
+
+void TerminalBackend::Redraw() {
+  const auto size = session_.QueryWindowSize();
+  fits_ = !size || (size->rows >= kRows && size->columns >= kColumns);
+  if (!fits_) {
+    session_.WriteAll(RenderSizeNotice(size->rows, size->columns, charset_));
+    return;
+  }
+  std::string bytes = RenderFirstPicture(shown_, options_);
+  bytes += Render(shown_, wanted_, options_);
+  session_.WriteAll(bytes);
 }
 
 void TerminalBackend::WaitForKeys(std::optional<Micros> deadline, std::vector<KeyEvent>& keys) {
@@ -65,6 +94,7 @@ void TerminalBackend::WaitOnce(std::optional<Micros> until) {
     if (fds[0].revents != 0) session_.DrainWakeups();
     if (input_open_ && fds[1].revents != 0) ReadInput();
   }
+  FollowTerminal();
   if (const auto esc = decoder_.Deadline(); esc && Now() >= *esc) {
     std::vector<KeyEvent> decoded;
     decoder_.Settle(Now(), decoded);
@@ -86,7 +116,13 @@ void TerminalBackend::ReadInput() {
     return;
   }
   std::vector<KeyEvent> decoded;
-  decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), Now(), decoded);
+  std::string_view bytes(buffer, static_cast<std::size_t>(n));
+  std::string converted;
+  if (charset_ == Charset::kAscii) {
+    converted = Latin1ToUtf8(bytes);
+    bytes = converted;
+  }
+  decoder_.Feed(bytes, Now(), decoded);
   TakeKeys(decoded);
 }
 

@@ -1,11 +1,18 @@
 // The Backend on a real terminal: frames go out as the renderer's diffs, one write each;
 // keys come in through the key decoder; time is CLOCK_MONOTONIC.
+//
+// The picture occupies the top-left 80 x 25 cells of a larger terminal. A smaller one
+// shows a centred notice of the size needed instead, while the program runs on and keys
+// still reach it; once the terminal is large enough again, and after the process was
+// stopped and continued, the whole picture is drawn afresh. A resize or a continue wakes
+// a wait, which redraws and goes on waiting.
 #pragma once
 
 #include <deque>
 #include <optional>
 #include <vector>
 
+#include "console/ascii_fallback.h"
 #include "console/backend.h"
 #include "console/key_decoder.h"
 #include "console/renderer.h"
@@ -15,8 +22,8 @@ namespace console {
 
 class TerminalBackend final : public Backend {
  public:
-  // Draws the first picture: a blank screen in the startup attribute.
-  explicit TerminalBackend(TerminalSession& session);
+  // Draws the first picture: a blank screen in the startup attribute (or the size notice).
+  explicit TerminalBackend(TerminalSession& session, Charset charset = Charset::kUtf8);
 
   void Present(const Frame& frame) override;
   void WaitForKeys(std::optional<Micros> deadline, std::vector<KeyEvent>& keys) override;
@@ -32,10 +39,21 @@ class TerminalBackend final : public Backend {
   void WaitOnce(std::optional<Micros> until);
   void ReadInput();
   void TakeKeys(const std::vector<KeyEvent>& decoded);
+  // Acts on a resize or a continue that has been signalled: raw mode again after a
+  // continue, then a fresh picture or the size notice.
+  void FollowTerminal();
+  // Reads the terminal's size and draws all of `wanted_` from a cleared screen, or the
+  // size notice when the terminal is too small.
+  void Redraw();
 
   TerminalSession& session_;
+  const Charset charset_;
   RenderOptions options_;
   TerminalImage shown_;
+  // The last frame presented: what a redraw shows.
+  Frame wanted_;
+  // False while the terminal is smaller than the screen and shows the size notice.
+  bool fits_ = true;
   KeyDecoder decoder_;
   std::deque<KeyEvent> queue_;
   // False after end of input or a read error: fd 0 is no longer polled, so a closed

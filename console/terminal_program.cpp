@@ -1,7 +1,9 @@
 #include "console/terminal_program.h"
 
+#include <langinfo.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <cstdio>
 #include <exception>
 
@@ -14,10 +16,16 @@ namespace {
 
 constexpr int kFailureCode = 255;
 
-int RunInSession(const ProgramBody& body) {
+// The character set the terminal is taken to use, from the locale the user set.
+Charset TerminalCharset() {
+  std::setlocale(LC_CTYPE, "");
+  return CharsetForCodeset(nl_langinfo(CODESET));
+}
+
+int RunInSession(const ProgramBody& body, Charset charset) {
   // The session is gone (the terminal restored) before any exception leaves this scope.
   TerminalSession session(STDIN_FILENO, STDOUT_FILENO);
-  TerminalBackend backend(session);
+  TerminalBackend backend(session, charset);
   Pcg32Random random;
   return RunProgram(backend, random, body);
 }
@@ -32,7 +40,7 @@ int RunOnTerminal(const ProgramBody& body) {
     return kFailureCode;
   }
   try {
-    return RunInSession(body);
+    return RunInSession(body, TerminalCharset());
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s\n", error.what());
   } catch (...) {

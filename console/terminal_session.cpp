@@ -1,6 +1,7 @@
 #include "console/terminal_session.h"
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <array>
@@ -17,7 +18,17 @@ std::atomic<TerminalSession*> active_session{nullptr};
 static_assert(std::atomic<TerminalSession*>::is_always_lock_free,
               "a signal handler may only touch lock-free atomics");
 
-constexpr std::array<int, 3> kHandledSignals = {SIGINT, SIGTERM, SIGHUP};
+// The signals whose handlers give the terminal back or touch the session's flags: each of
+// them waits while another one's handler runs, so a restore is never cut in half.
+constexpr std::array<int, 7> kMaskedSignals = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,
+                                               SIGTSTP, SIGCONT, SIGWINCH};
+
+void SetDefaultAction(int signal) {
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  sigaction(signal, &default_action, nullptr);
+}
 
 [[noreturn]] void Fail(const char* what) {
   throw std::system_error(errno, std::generic_category(), what);
@@ -76,13 +87,21 @@ void TerminalSession::InstallSignalHandlers() {
     Fail("another terminal session is active");
   }
   undo_.Push([] { active_session.store(nullptr); });
-  for (int signal : kHandledSignals) {
+  struct Handled {
+    int signal;
+    void (*handler)(int);
+  };
+  const Handled kHandled[] = {
+      {SIGINT, &OnInterrupt},    {SIGWINCH, &OnResize},     {SIGCONT, &OnContinue},
+      {SIGTSTP, &OnStop},        {SIGTERM, &OnTermination}, {SIGHUP, &OnTermination},
+      {SIGQUIT, &OnTermination}, {SIGSEGV, &OnTermination}, {SIGABRT, &OnTermination},
+      {SIGBUS, &OnTermination},  {SIGFPE, &OnTermination},  {SIGILL, &OnTermination},
+  };
+  for (const auto [signal, handler] : kHandled) {
     struct sigaction action {};
-    action.sa_handler = signal == SIGINT ? &OnInterrupt : &OnTermination;
+    action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
-    // Both termination signals wait while either handler restores the terminal.
-    sigaddset(&action.sa_mask, SIGTERM);
-    sigaddset(&action.sa_mask, SIGHUP);
+    for (int masked : kMaskedSignals) sigaddset(&action.sa_mask, masked);
     struct sigaction previous {};
     if (sigaction(signal, &action, &previous) != 0) Fail("sigaction");
     if (previous.sa_handler == SIG_IGN) {
@@ -95,15 +114,32 @@ void TerminalSession::InstallSignalHandlers() {
 }
 
 void TerminalSession::EnterRawMode() {
-  termios raw = saved_;
-  raw.c_iflag &= ~(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON);
-  raw.c_oflag &= ~OPOST;
-  raw.c_lflag &= ~(ECHO | ICANON | ISIG | IEXTEN);
+  raw_ = saved_;
+  raw_.c_iflag &= ~(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON);
+  raw_.c_oflag &= ~OPOST;
+  raw_.c_lflag &= ~(ECHO | ICANON | ISIG | IEXTEN);
   // read() after poll() said readable: at least one byte, no timer.
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  if (tcsetattr(in_, TCSADRAIN, &raw) != 0) Fail("tcsetattr");
+  raw_.c_cc[VMIN] = 1;
+  raw_.c_cc[VTIME] = 0;
+  if (tcsetattr(in_, TCSADRAIN, &raw_) != 0) Fail("tcsetattr");
   undo_.Push([this] { tcsetattr(in_, TCSADRAIN, &saved_); });
+}
+
+void TerminalSession::ReEnterRawMode() {
+  int result;
+  do {
+    result = tcsetattr(in_, TCSADRAIN, &raw_);
+  } while (result != 0 && errno == EINTR);
+  if (result != 0) Fail("tcsetattr");
+  WriteAll(kStartModes);
+}
+
+std::optional<TerminalSession::WindowSize> TerminalSession::QueryWindowSize() const {
+  winsize size{};
+  if (ioctl(out_, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
+    return std::nullopt;
+  }
+  return WindowSize{size.ws_row, size.ws_col};
 }
 
 void TerminalSession::StartModes() {
@@ -130,29 +166,74 @@ void TerminalSession::WriteAll(const std::string& bytes) const {
   }
 }
 
+void TerminalSession::Wake() const {
+  const char byte = 0;
+  // Non-blocking: a full pipe already holds a wake-up.
+  [[maybe_unused]] const ssize_t n = write(wake_write_, &byte, 1);
+}
+
+void TerminalSession::RestoreFromHandler() const {
+  tcsetattr(in_, TCSANOW, &saved_);
+  WriteRaw(out_, kRestoreModes, sizeof kRestoreModes - 1);
+}
+
 void TerminalSession::OnInterrupt(int) {
   const int saved_errno = errno;
   if (TerminalSession* session = active_session.load()) {
     session->SignalBreak();
-    const char byte = 0;
-    // Non-blocking: a full pipe already holds a wake-up.
-    [[maybe_unused]] const ssize_t n = write(session->wake_write_, &byte, 1);
+    session->Wake();
+  }
+  errno = saved_errno;
+}
+
+void TerminalSession::OnResize(int) {
+  const int saved_errno = errno;
+  if (TerminalSession* session = active_session.load()) {
+    session->resized_.store(true, std::memory_order_relaxed);
+    session->Wake();
+  }
+  errno = saved_errno;
+}
+
+void TerminalSession::OnContinue(int) {
+  const int saved_errno = errno;
+  if (TerminalSession* session = active_session.load()) {
+    session->continued_.store(true, std::memory_order_relaxed);
+    session->Wake();
   }
   errno = saved_errno;
 }
 
 void TerminalSession::OnTermination(int signal) {
-  if (TerminalSession* session = active_session.load()) {
-    tcsetattr(session->in_, TCSANOW, &session->saved_);
-    WriteRaw(session->out_, kRestoreModes, sizeof kRestoreModes - 1);
-  }
+  if (TerminalSession* session = active_session.load()) session->RestoreFromHandler();
   // End the process the way the signal would have: default action, raised again. It is
-  // blocked while this handler runs and arrives as the handler returns.
-  struct sigaction default_action {};
-  default_action.sa_handler = SIG_DFL;
-  sigemptyset(&default_action.sa_mask);
-  sigaction(signal, &default_action, nullptr);
+  // blocked while this handler runs and arrives as the handler returns; a fault (SIGSEGV
+  // from a bad access) also comes back as the faulting instruction runs again.
+  SetDefaultAction(signal);
   raise(signal);
+}
+
+void TerminalSession::OnStop(int signal) {
+  const int saved_errno = errno;
+  if (TerminalSession* session = active_session.load()) session->RestoreFromHandler();
+  // Stop the way the signal would have: with its default action, unblocked here so that
+  // the process stops inside this call, until SIGCONT resumes it. In an orphaned process
+  // group (no job-control shell above it) the kernel discards the stop and the process
+  // just goes on. Either way the main loop is then asked for raw mode and a fresh picture.
+  struct sigaction ours {};
+  sigaction(signal, nullptr, &ours);
+  SetDefaultAction(signal);
+  raise(signal);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, signal);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  sigaction(signal, &ours, nullptr);
+  if (TerminalSession* session = active_session.load()) {
+    session->continued_.store(true, std::memory_order_relaxed);
+    session->Wake();
+  }
+  errno = saved_errno;
 }
 
 }  // namespace console

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <system_error>
 #include <thread>
 
+#include "console/size_notice.h"
 #include "console/terminal_session.h"
 
 namespace console {
@@ -85,12 +87,25 @@ TEST_F(Pty, SessionSetsRawModeAndRestoresTheTerminalExactly) {
 }
 
 TEST_F(Pty, SignalHandlersAreGivenBack) {
-  struct sigaction before {};
-  sigaction(SIGTERM, nullptr, &before);
-  { TerminalSession session(slave_, slave_); }
-  struct sigaction after {};
-  sigaction(SIGTERM, nullptr, &after);
-  EXPECT_EQ(after.sa_handler, before.sa_handler);
+  constexpr int kSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGTSTP, SIGCONT,
+                              SIGWINCH, SIGSEGV, SIGABRT, SIGBUS,  SIGFPE,  SIGILL};
+  struct sigaction before[std::size(kSignals)] {};
+  for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+    sigaction(kSignals[i], nullptr, &before[i]);
+  }
+  {
+    TerminalSession session(slave_, slave_);
+    for (int sig : kSignals) {
+      struct sigaction during {};
+      sigaction(sig, nullptr, &during);
+      EXPECT_NE(during.sa_handler, SIG_DFL) << strsignal(sig) << " is handled";
+    }
+  }
+  for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+    struct sigaction after {};
+    sigaction(kSignals[i], nullptr, &after);
+    EXPECT_EQ(after.sa_handler, before[i].sa_handler) << strsignal(kSignals[i]);
+  }
 }
 
 TEST_F(Pty, SecondSessionFailsAndUndoesItsSteps) {
@@ -196,6 +211,124 @@ TEST_F(Backend, PresentSendsOnlyChangesAndNothingForTheSameFrame) {
   EXPECT_EQ(Output(), "\x1b[1;20HA");
   backend_->Present(frame);
   EXPECT_EQ(Output(), "");
+}
+
+// The backend on a terminal of a given size, which the test changes as a user would; the
+// SIGWINCH that the kernel sends only to the terminal's own processes is raised by hand.
+class SizedBackend : public Pty {
+ protected:
+  void TearDown() override {
+    backend_.reset();
+    session_.reset();
+    Pty::TearDown();
+  }
+
+  void Start(int rows, int columns) {
+    SetSize(rows, columns);
+    session_.emplace(slave_, slave_);
+    backend_.emplace(*session_);
+  }
+  void SetSize(int rows, int columns) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    ASSERT_EQ(ioctl(master_, TIOCSWINSZ, &size), 0);
+  }
+  void Resize(int rows, int columns) {
+    SetSize(rows, columns);
+    raise(SIGWINCH);
+  }
+  // Waits up to `ms` for keys.
+  std::vector<KeyEvent> Keys(int ms) {
+    std::vector<KeyEvent> keys;
+    backend_->WaitForKeys(backend_->Now() + ms * kMicrosPerMilli, keys);
+    return keys;
+  }
+  // What a terminal that shows nothing yet needs to show all of `frame`.
+  static std::string WholePicture(const Frame& frame) {
+    TerminalImage image;
+    RenderOptions options;
+    std::string bytes = RenderFirstPicture(image, options);
+    return bytes + Render(image, frame, options);
+  }
+  static Frame SomeFrame(char letter) {
+    Frame frame = BlankFrame(kDefaultAttribute);
+    for (int column = 1; column <= kColumns; ++column) frame.at(column, 25).code = letter;
+    frame.at(3, 4).code = 0xB1;  // a glyph beyond ASCII
+    frame.cursor_column = 5;
+    frame.cursor_row = 6;
+    return frame;
+  }
+
+  std::optional<TerminalSession> session_;
+  std::optional<TerminalBackend> backend_;
+};
+
+TEST_F(SizedBackend, TooSmallAtTheStartShowsTheNoticeInsteadOfThePicture) {
+  Start(24, 80);
+  EXPECT_EQ(Output(), "\x1b[?7l" + RenderSizeNotice(24, 80, Charset::kUtf8));
+  backend_->Present(SomeFrame('x'));
+  EXPECT_EQ(Output(), "") << "nothing of the picture reaches a terminal too small for it";
+}
+
+TEST_F(SizedBackend, ShrinkingShowsTheNoticeAndGrowingBackRedrawsTheLatestPicture) {
+  Start(25, 80);
+  backend_->Present(SomeFrame('a'));
+  Output();
+
+  Resize(24, 80);
+  Type("k");
+  EXPECT_EQ(Keys(100), std::vector{KeyEvent::Code('k')}) << "keys still reach the program";
+  EXPECT_EQ(Output(), RenderSizeNotice(24, 80, Charset::kUtf8));
+
+  backend_->Present(SomeFrame('b'));
+  EXPECT_EQ(Output(), "");
+
+  Resize(30, 100);
+  EXPECT_TRUE(Keys(0).empty());
+  EXPECT_EQ(Output(), WholePicture(SomeFrame('b')));
+  backend_->Present(SomeFrame('b'));
+  EXPECT_EQ(Output(), "") << "the redraw counts as shown";
+}
+
+TEST_F(SizedBackend, AResizeWakesAWaitThatThenGoesOnWaiting) {
+  Start(25, 80);
+  backend_->Present(SomeFrame('a'));
+  Output();
+  std::thread resizer([this] {
+    std::this_thread::sleep_for(50ms);
+    SetSize(25, 90);
+    kill(getpid(), SIGWINCH);
+  });
+  const Micros start = backend_->Now();
+  EXPECT_TRUE(Keys(300).empty());
+  resizer.join();
+  EXPECT_GE(backend_->Now() - start, 300 * kMicrosPerMilli) << "the wait did not end early";
+  EXPECT_EQ(Output(), WholePicture(SomeFrame('a')));
+}
+
+TEST_F(SizedBackend, ContinueReentersRawModeAndRedraws) {
+  Start(25, 80);
+  termios raw{};
+  ASSERT_EQ(tcgetattr(slave_, &raw), 0);
+  backend_->Present(SomeFrame('c'));
+  Output();
+  // What a stop leaves behind: the terminal as found, and a shell's words on it.
+  ASSERT_EQ(tcsetattr(slave_, TCSANOW, &found_), 0);
+  raise(SIGCONT);
+  EXPECT_TRUE(Keys(0).empty());
+  termios now{};
+  ASSERT_EQ(tcgetattr(slave_, &now), 0);
+  EXPECT_TRUE(SameTermios(now, raw));
+  EXPECT_EQ(Output(), "\x1b[?7l" + WholePicture(SomeFrame('c')));
+}
+
+TEST_F(SizedBackend, ResizeBeforeAPresentIsFollowedThere) {
+  Start(25, 80);
+  Output();
+  Resize(20, 60);
+  backend_->Present(SomeFrame('d'));
+  EXPECT_EQ(Output(), RenderSizeNotice(20, 60, Charset::kUtf8));
 }
 
 }  // namespace
