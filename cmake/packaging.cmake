@@ -7,10 +7,10 @@ set(CPACK_PACKAGE_CONTACT "sortbench developers <sortbench@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "text-mode teaching programs about sorting: sortbench and movecount")
 set(CPACK_PACKAGE_DESCRIPTION
-    "sortbench is an interactive workbench that fills an array in five patterns, lists it
-and times sorting methods; movecount counts the element moves of a selection sort on
-ordered, reversed and random input. Both use the whole terminal as an 80x25 PC text
-screen with Hungarian texts.")
+    "sortbench is an interactive workbench that fills an array in five patterns,
+lists it and times sorting methods; movecount counts the element moves of a
+selection sort on ordered, reversed and random input. Both use the whole
+terminal as an 80x25 PC text screen with Hungarian texts.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
