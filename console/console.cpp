@@ -12,16 +12,23 @@ Console::Console(Backend& backend, RandomSource& random)
 
 void Console::SetWindow(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::uint8_t y2) {
   screen_.SetWindow(x1, y1, x2, y2);
+  Notify(ConsoleCall::kSetWindow);
 }
 
-void Console::ClearWindow() { screen_.ClearWindow(); }
+void Console::ClearWindow() {
+  screen_.ClearWindow();
+  Notify(ConsoleCall::kClearWindow);
+}
 
 void Console::MoveCursor(std::uint8_t column, std::uint8_t row) {
   screen_.MoveCursor(column, row);
+  Notify(ConsoleCall::kMoveCursor);
 }
 
 std::uint8_t Console::CursorColumn() const {
-  return static_cast<std::uint8_t>(screen_.CursorColumn());
+  const auto column = static_cast<std::uint8_t>(screen_.CursorColumn());
+  Notify(ConsoleCall::kCursorColumn);
+  return column;
 }
 
 void Console::PutPart(std::string_view text) {
@@ -35,6 +42,8 @@ void Console::PutPart(const Fixed& number) {
 }
 
 void Console::AfterWrite() {
+  // The text is on the screen before a pending break ends the program.
+  Notify(ConsoleCall::kWrite);
   if (BreakPending()) EndWithBreak();
 }
 
@@ -43,7 +52,7 @@ bool Console::BreakPending() { return break_pressed_ || backend_.BreakSignalled(
 void Console::EndWithBreak() {
   keys_.Clear();
   PutPart(std::string_view("^C\r\n"));
-  Present();
+  Show();
   throw ProgramExit{255};
 }
 
@@ -60,13 +69,21 @@ void Console::TakeKeys(std::optional<Micros> deadline) {
 }
 
 bool Console::KeyWaiting() {
-  Present();
+  Show();
   TakeKeys(backend_.Now());
-  return keys_.HasCode();
+  const bool waiting = keys_.HasCode();
+  Notify(ConsoleCall::kKeyWaiting);
+  return waiting;
 }
 
 std::uint8_t Console::ReadKeyCode() {
-  Present();
+  const std::uint8_t code = ReadCode();
+  Notify(ConsoleCall::kReadKeyCode);
+  return code;
+}
+
+std::uint8_t Console::ReadCode() {
+  Show();
   TakeKeys(backend_.Now());
   while (true) {
     if (BreakPending()) EndWithBreak();
@@ -80,9 +97,9 @@ std::string Console::ReadLineInput() {
   LineEditor editor(previous_line_);
   std::string echo;
   while (true) {
-    const std::uint8_t code = ReadKeyCode();
+    const std::uint8_t code = ReadCode();
     if (code == 0) {
-      ReadKeyCode();  // the scan code of an extended key: ignored
+      ReadCode();  // the scan code of an extended key: ignored
       continue;
     }
     echo.clear();
@@ -91,23 +108,34 @@ std::string Console::ReadLineInput() {
     if (done) break;
   }
   previous_line_ = editor.line();
+  Notify(ConsoleCall::kReadLineInput);
   return previous_line_;
 }
 
 void Console::DelayMs(std::uint16_t ms) {
-  Present();
-  if (ms == 0) return;
-  backend_.SleepUntil(backend_.Now() + Micros{ms} * kMicrosPerMilli);
+  Show();
+  if (ms != 0) backend_.SleepUntil(backend_.Now() + Micros{ms} * kMicrosPerMilli);
+  Notify(ConsoleCall::kDelayMs);
+}
+
+TimeOfDay Console::ReadTimeOfDay() {
+  const TimeOfDay time = backend_.ReadTimeOfDay();
+  Notify(ConsoleCall::kReadTimeOfDay);
+  return time;
 }
 
 void Console::SeedRandomFromClock() {
-  const TimeOfDay t = ReadTimeOfDay();
+  const TimeOfDay t = backend_.ReadTimeOfDay();
   random_.Seed(static_cast<std::uint32_t>(((t.hours * 60 + t.minutes) * 60 + t.seconds) * 100 +
                                           t.hundredths));
+  Notify(ConsoleCall::kSeedRandomFromClock);
 }
 
 std::int32_t Console::RandomBelow(std::int32_t k) {
-  return static_cast<std::int32_t>(random_.Below(k < 1 ? 1 : static_cast<std::uint32_t>(k)));
+  const auto value =
+      static_cast<std::int32_t>(random_.Below(k < 1 ? 1 : static_cast<std::uint32_t>(k)));
+  Notify(ConsoleCall::kRandomBelow);
+  return value;
 }
 
 }  // namespace console

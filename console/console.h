@@ -32,6 +32,37 @@ struct Fixed {
   int width = 0;
 };
 
+class Console;
+
+// The public operations, as an observer is told of them.
+enum class ConsoleCall : std::uint8_t {
+  kSetWindow,
+  kClearWindow,
+  kMoveCursor,
+  kCursorColumn,
+  kWrite,  // WriteText or WriteLine
+  kBrightText,
+  kDimText,
+  kNormalText,
+  kKeyWaiting,
+  kReadKeyCode,
+  kReadLineInput,
+  kDelayMs,
+  kReadTimeOfDay,
+  kSeedRandomFromClock,
+  kRandomBelow,
+  kPresent,
+};
+
+// Told after each public operation of a Console that has it; checks in tests and fuzz
+// runs use it to look at the console (and whatever they know of the program) between
+// two operations. An operation that ends the program by a Ctrl-Break is not reported.
+class ConsoleObserver {
+ public:
+  virtual ~ConsoleObserver() = default;
+  virtual void AfterCall(const Console& console, ConsoleCall call) = 0;
+};
+
 class Console {
  public:
   Console(Backend& backend, RandomSource& random);
@@ -56,9 +87,18 @@ class Console {
     AfterWrite();
   }
 
-  void BrightText() { screen_.BrightText(); }
-  void DimText() { screen_.DimText(); }
-  void NormalText() { screen_.NormalText(); }
+  void BrightText() {
+    screen_.BrightText();
+    Notify(ConsoleCall::kBrightText);
+  }
+  void DimText() {
+    screen_.DimText();
+    Notify(ConsoleCall::kDimText);
+  }
+  void NormalText() {
+    screen_.NormalText();
+    Notify(ConsoleCall::kNormalText);
+  }
   std::uint8_t StartupAttribute() const { return screen_.StartupAttribute(); }
 
   bool KeyWaiting();
@@ -68,14 +108,20 @@ class Console {
   std::string ReadLineInput();
 
   void DelayMs(std::uint16_t ms);
-  TimeOfDay ReadTimeOfDay() { return backend_.ReadTimeOfDay(); }
+  TimeOfDay ReadTimeOfDay();
   void SeedRandomFromClock();
   // Uniform in 0..k-1, k >= 1.
   std::int32_t RandomBelow(std::int32_t k);
 
   // Shows the current screen model; the runner calls it once more at the end.
-  void Present() { backend_.Present(screen_.frame()); }
+  void Present() {
+    Show();
+    Notify(ConsoleCall::kPresent);
+  }
   const Screen& screen() const { return screen_; }
+
+  // From now on `observer` (nullptr: none, the default) is told of every operation.
+  void SetObserver(ConsoleObserver* observer) { observer_ = observer; }
 
  private:
   void PutPart(std::string_view text);
@@ -85,6 +131,12 @@ class Console {
   void PutPart(const Fixed& number);
 
   void AfterWrite();
+  void Show() { backend_.Present(screen_.frame()); }
+  std::uint8_t ReadCode();
+  // One pointer test when no observer is set.
+  void Notify(ConsoleCall call) const {
+    if (observer_ != nullptr) observer_->AfterCall(*this, call);
+  }
   bool BreakPending();
   [[noreturn]] void EndWithBreak();
   // Moves whatever keys the backend has into the buffer, waiting until `deadline`.
@@ -96,6 +148,7 @@ class Console {
   KeyQueue keys_;
   std::string previous_line_;
   bool break_pressed_ = false;
+  ConsoleObserver* observer_ = nullptr;
 };
 
 }  // namespace console

@@ -109,7 +109,8 @@ void TerminalSession::InstallSignalHandlers() {
       sigaction(signal, &previous, nullptr);
       continue;
     }
-    undo_.Push([signal, previous] { sigaction(signal, &previous, nullptr); });
+    // An init-capture: clang before 16 cannot capture a structured binding.
+    undo_.Push([signal = signal, previous] { sigaction(signal, &previous, nullptr); });
   }
 }
 

@@ -1,0 +1,106 @@
+// The key decoder on arbitrary bytes arriving in arbitrary pieces at arbitrary times.
+// Checked: it holds back a bounded number of bytes; every key it makes is one a PC
+// keyboard gives; pieces arriving at the same moment decode as if they came in one
+// read; once the timeout has passed nothing held before changes what comes next; and
+// settling early does nothing.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "console/key_decoder.h"
+#include "tests/fuzz/key_script.h"
+
+namespace {
+
+using console::KeyDecoder;
+using console::KeyEvent;
+using console::Micros;
+
+void Require(bool ok, const char* what) {
+  if (ok) return;
+  std::fprintf(stderr, "key decoder: %s\n", what);
+  std::abort();
+}
+
+void CheckKeys(const std::vector<KeyEvent>& keys) {
+  for (const KeyEvent& key : keys) {
+    switch (key.kind) {
+      case KeyEvent::Kind::kCode:
+        Require(key.code != 0, "a one-code key with code 0");
+        Require(key.code != 3, "Ctrl-C as a code instead of a break");
+        Require(key.code != 0x7F, "DEL as a code (a PC's Backspace is 8)");
+        break;
+      case KeyEvent::Kind::kExtended:
+        Require(fuzz::IsPcScanCode(key.code), "an extended key with a scan code no PC gives");
+        break;
+      case KeyEvent::Kind::kBreak:
+        break;
+    }
+  }
+}
+
+void CheckHeld(const KeyDecoder& decoder) {
+  Require(decoder.HeldBytes() <= KeyDecoder::kMaxHeldBytes, "holds more bytes than its limit");
+  Require(decoder.HeldBytes() == 0 || decoder.Deadline().has_value(),
+          "holds bytes without a deadline");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  FuzzedDataProvider in(data, size);
+  KeyDecoder whole;      // each piece in one Feed
+  KeyDecoder bytewise;   // the same piece a byte at a time, at the same moment
+  Micros now = 0;
+  while (in.remaining_bytes() > 0) {
+    // Gaps on both sides of the timeout, and exactly at it.
+    const int gap_ms = in.ConsumeIntegralInRange<int>(0, 100);
+    const std::string piece = in.ConsumeRandomLengthString(64);
+    now += gap_ms * console::kMicrosPerMilli;
+
+    std::vector<KeyEvent> from_whole;
+    std::vector<KeyEvent> from_bytes;
+    const auto deadline = whole.Deadline();
+    if (deadline && now >= *deadline) {
+      // Past the deadline the piece decodes exactly as on a fresh decoder.
+      std::vector<KeyEvent> settled;
+      whole.Settle(now, settled);
+      CheckKeys(settled);
+      Require(whole.HeldBytes() == 0 && !whole.Deadline(), "settling left bytes held");
+      KeyDecoder fresh;
+      std::vector<KeyEvent> fresh_keys;
+      fresh.Feed(piece, now, fresh_keys);
+      whole.Feed(piece, now, from_whole);
+      Require(from_whole == fresh_keys, "bytes held before the timeout changed later keys");
+      from_whole.insert(from_whole.begin(), settled.begin(), settled.end());
+    } else {
+      if (deadline) {
+        const std::size_t held = whole.HeldBytes();
+        std::vector<KeyEvent> early;
+        whole.Settle(now, early);
+        Require(early.empty() && whole.HeldBytes() == held, "settling before the deadline acted");
+      }
+      whole.Feed(piece, now, from_whole);
+    }
+    bytewise.Settle(now, from_bytes);
+    for (const char c : piece) bytewise.Feed(std::string(1, c), now, from_bytes);
+    if (piece.empty()) bytewise.Feed({}, now, from_bytes);
+
+    CheckKeys(from_whole);
+    CheckHeld(whole);
+    CheckHeld(bytewise);
+    Require(from_whole == from_bytes, "a piece read at once and byte by byte decode differently");
+    Require(whole.HeldBytes() == bytewise.HeldBytes(), "held bytes depend on how reads split");
+  }
+  // The end of input: whatever is held resolves at its deadline.
+  if (const auto deadline = whole.Deadline()) {
+    std::vector<KeyEvent> last;
+    whole.Settle(*deadline, last);
+    CheckKeys(last);
+    Require(whole.HeldBytes() == 0 && !whole.Deadline(), "settling at the deadline left bytes");
+  }
+  return 0;
+}

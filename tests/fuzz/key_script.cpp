@@ -1,0 +1,122 @@
+#include "tests/fuzz/key_script.h"
+
+#include <array>
+#include <string_view>
+
+namespace fuzz {
+namespace {
+
+using console::KeyEvent;
+namespace keys = console::keys;
+
+constexpr KeyEvent Code(char c) { return KeyEvent::Code(static_cast<std::uint8_t>(c)); }
+constexpr KeyEvent Ext(std::uint8_t scan) { return KeyEvent::Extended(scan); }
+
+// The keys the two programs give meaning to, and their neighbours: menu movement, hot
+// keys in both cases, what the size entry reads and edits with, and extended keys whose
+// scan codes happen to be hot-key letters.
+constexpr std::array kCommonKeys = {
+    Code('\r'), Code('\r'), Code('\r'), KeyEvent::Code(keys::kEsc), Ext(keys::kUp),
+    Ext(keys::kDown), Ext(keys::kDown), Ext(keys::kF1), KeyEvent::Code(keys::kBackspace),
+    Code('0'), Code('1'), Code('2'), Code('3'), Code('4'), Code('5'), Code('6'), Code('7'),
+    Code('8'), Code('9'), Code('$'), Code('+'), Code('-'), Code(' '), Code('e'), Code('F'),
+    Code('P'), Code('p'), Code('F'), Code('f'), Code('R'), Code('r'), Code('V'), Code('v'),
+    Code('N'), Code('n'), Code('C'), Code('c'), Code('A'), Code('a'), Code('L'), Code('l'),
+    Code('M'), Code('m'), Code('E'), Code('B'), Code('b'), Code('J'), Code('I'), Code('i'),
+    Code('x'), Code('\t'), Code('\x01'), Code('\x04'), Code('\x06'), Code('\x13'),
+    Code('\x1a'), KeyEvent::Code(0x82), KeyEvent::Code(0x94), Ext(keys::kLeft),
+    Ext(keys::kRight), Ext(keys::kPageUp), Ext(keys::kPageDown), Ext(keys::kInsert),
+    Ext(keys::kDelete), Ext(keys::kHome), Ext(keys::kEnd), Ext(65) /* F7 */,
+    Ext(66) /* F8 */, Ext(67) /* F9 */, Ext(86) /* Shift-F3 */, Ext(102) /* Ctrl-F9 */,
+    Ext(112) /* Alt-F9 */, Ext(118) /* Ctrl-Page Down */, Ext(15) /* Shift-Tab */,
+};
+
+// Every scan code a PC keyboard gives.
+constexpr std::array<std::uint8_t, 2> kScanRanges[] = {
+    {15, 15}, {16, 25}, {30, 38}, {44, 50}, {59, 68}, {71, 73}, {75, 75},
+    {77, 77}, {79, 83}, {84, 113}, {115, 119}, {120, 141}, {145, 147}, {151, 153},
+    {155, 155}, {157, 157}, {159, 163},
+};
+
+std::uint8_t ScanCode(std::uint8_t pick) {
+  int count = 0;
+  for (const auto& range : kScanRanges) count += range[1] - range[0] + 1;
+  int index = pick % count;
+  for (const auto& range : kScanRanges) {
+    const int size = range[1] - range[0] + 1;
+    if (index < size) return static_cast<std::uint8_t>(range[0] + index);
+    index -= size;
+  }
+  return keys::kF1;
+}
+
+// Whole entries for the size prompt: valid sizes, their edges, and numbers that are not.
+constexpr std::string_view kEntries[] = {
+    "100\r", "1000\r", "500\r", "99\r",    "1001\r", "$3E8\r",  "$64\r",  "-5\r",
+    "250 7\r", "+300\r", "32768\r", "$\r", "\r",     "  777\r", "00000000000000000000000000000500\r",
+    "-32768\r",
+};
+
+// Delays: mostly a fast typist, sometimes a pause long enough for a turning bar or a
+// listing, rarely a long wait.
+std::int64_t Delay(std::uint8_t d) {
+  if (d < 128) return d * 4;
+  if (d < 240) return (d - 128) * 50;
+  return (d - 240) * 1000;
+}
+
+}  // namespace
+
+bool IsPcScanCode(std::uint8_t scan) {
+  for (const auto& range : kScanRanges) {
+    if (scan >= range[0] && scan <= range[1]) return true;
+  }
+  return false;
+}
+
+void DecodeStep(ByteReader& in, std::int64_t& now_ms, std::vector<TimedKey>& out,
+                bool breaks) {
+  now_ms += Delay(in.Next());
+  const std::uint8_t kind = in.Next();
+  if (kind < 200) {
+    out.push_back({now_ms, kCommonKeys[kind % kCommonKeys.size()]});
+  } else if (kind < 230) {
+    // Any one-code key; 0 is not one (a PC gives it only before a scan code).
+    const std::uint8_t code = in.Next();
+    out.push_back({now_ms, KeyEvent::Code(code == 0 ? keys::kEnter : code)});
+  } else if (kind < 245) {
+    out.push_back({now_ms, Ext(ScanCode(in.Next()))});
+  } else if (kind < 255) {
+    for (const char c : kEntries[in.Next() % std::size(kEntries)]) out.push_back({now_ms, Code(c)});
+  } else if (in.Next() == 0xFF && breaks) {
+    out.push_back({now_ms, KeyEvent::Break()});
+  } else {
+    out.push_back({now_ms, Code('\r')});
+  }
+}
+
+std::vector<TimedKey> DecodeScript(std::span<const std::uint8_t> bytes,
+                                   const ScriptLimits& limits) {
+  ByteReader in(bytes);
+  std::vector<TimedKey> script;
+  std::int64_t now_ms = 0;
+  while (!in.empty() && script.size() < limits.max_keys) {
+    DecodeStep(in, now_ms, script, limits.breaks);
+    if (now_ms > limits.max_ms) break;
+  }
+  while (!script.empty() && script.back().at_ms > limits.max_ms) script.pop_back();
+  if (script.size() > limits.max_keys) script.resize(limits.max_keys);
+  return script;
+}
+
+void Schedule(console::ScriptedBackend& backend, const std::vector<TimedKey>& keys) {
+  for (const TimedKey& k : keys) {
+    if (k.key.kind == KeyEvent::Kind::kBreak) {
+      backend.BreakAt(k.at_ms);
+    } else {
+      backend.KeyAt(k.at_ms, k.key);
+    }
+  }
+}
+
+}  // namespace fuzz

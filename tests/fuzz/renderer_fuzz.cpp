@@ -1,0 +1,174 @@
+// The renderer on an arbitrary pair of frames. A terminal (libvterm) holding the first
+// frame must show the second after the bytes rendered between them, cells, looks and
+// cursor alike; and outside the renderer's own CSI sequences no byte may be a control
+// character (C0, DEL or, once decoded, C1).
+#include <fuzzer/FuzzedDataProvider.h>
+#include <vterm.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "console/cp437.h"
+#include "console/renderer.h"
+
+namespace {
+
+using console::Frame;
+using console::kColumns;
+using console::kRows;
+
+void Require(bool ok, const std::string& what) {
+  if (ok) return;
+  std::fprintf(stderr, "renderer: %s\n", what.c_str());
+  std::abort();
+}
+
+// Only CUP, SGR and ED, with digits and ';' between, start with Esc; everything else is
+// well-formed UTF-8 of printable characters.
+void CheckBytes(const std::string& bytes) {
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    if (lead == 0x1B) {
+      Require(i + 1 < bytes.size() && bytes[i + 1] == '[', "Esc not starting a CSI");
+      std::size_t end = i + 2;
+      while (end < bytes.size() && ((bytes[end] >= '0' && bytes[end] <= '9') || bytes[end] == ';')) {
+        ++end;
+      }
+      Require(end < bytes.size(), "a sequence cut off");
+      const char final_byte = bytes[end];
+      Require(final_byte == 'H' || final_byte == 'm' || final_byte == 'J',
+              std::string("a sequence ending in ") + final_byte);
+      i = end + 1;
+      continue;
+    }
+    const int extra = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : -1;
+    Require(extra >= 0, "a byte that starts no UTF-8 character");
+    char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+      Require(i + k < bytes.size(), "a character cut off");
+      const auto next = static_cast<unsigned char>(bytes[i + k]);
+      Require((next & 0xC0) == 0x80, "broken UTF-8");
+      cp = (cp << 6) | (next & 0x3F);
+    }
+    Require(!(cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp <= 0x9F)),
+            "a control character U+" + std::to_string(static_cast<unsigned>(cp)));
+    i += extra + 1;
+  }
+}
+
+class Terminal {
+ public:
+  Terminal() : vt_(vterm_new(kRows, kColumns), vterm_free) {
+    vterm_set_utf8(vt_.get(), 1);
+    screen_ = vterm_obtain_screen(vt_.get());
+    vterm_screen_reset(screen_, 1);
+    Feed("\x1b[?7l");  // the terminal session turns autowrap off
+  }
+  void Feed(const std::string& bytes) { vterm_input_write(vt_.get(), bytes.data(), bytes.size()); }
+
+  // Checks every cell and the cursor against `frame`; the looks as SGR state relative to
+  // the terminal's defaults, which stand for the startup attribute.
+  void Expect(const Frame& frame, std::uint8_t startup, const char* when) const {
+    constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    for (int row = 1; row <= kRows; ++row) {
+      for (int column = 1; column <= kColumns; ++column) {
+        VTermScreenCell cell{};
+        vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+        const console::Cell want = frame.at(column, row);
+        const char32_t shown = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
+        const bool plain = want.attribute == startup;
+        const int fg = want.attribute & 7;
+        const int bg = (want.attribute >> 4) & 7;
+        const bool fg_right = fg == (startup & 7)
+                                  ? VTERM_COLOR_IS_DEFAULT_FG(&cell.fg)
+                                  : VTERM_COLOR_IS_INDEXED(&cell.fg) && cell.fg.indexed.idx == kAnsi[fg];
+        const bool bg_right = bg == ((startup >> 4) & 7)
+                                  ? VTERM_COLOR_IS_DEFAULT_BG(&cell.bg)
+                                  : VTERM_COLOR_IS_INDEXED(&cell.bg) && cell.bg.indexed.idx == kAnsi[bg];
+        const bool right = shown == console::kCp437ToUnicode[want.code] &&
+                           bool(cell.attrs.bold) == (!plain && (want.attribute & 0x08)) &&
+                           bool(cell.attrs.blink) == (!plain && (want.attribute & 0x80)) &&
+                           fg_right && bg_right;
+        if (!right) {
+          Require(false, std::string("cell differs ") + when + ", column " + std::to_string(column) +
+                             ", row " + std::to_string(row) + ": code " + std::to_string(want.code) +
+                             ", attribute " + std::to_string(want.attribute) + ", startup " +
+                             std::to_string(startup));
+        }
+      }
+    }
+    VTermPos pos{};
+    vterm_state_get_cursorpos(vterm_obtain_state(vt_.get()), &pos);
+    Require(pos.col + 1 == frame.cursor_column && pos.row + 1 == frame.cursor_row,
+            std::string("cursor misplaced ") + when);
+  }
+
+ private:
+  std::unique_ptr<VTerm, void (*)(VTerm*)> vt_;
+  VTermScreen* screen_ = nullptr;
+};
+
+std::uint8_t Attribute(FuzzedDataProvider& in, std::uint8_t startup) {
+  switch (in.ConsumeIntegralInRange<int>(0, 3)) {
+    case 0: return startup;
+    case 1: return startup | 0x08;
+    case 2: return startup & ~0x08;
+    default: return in.ConsumeIntegral<std::uint8_t>();
+  }
+}
+
+// Changes to `frame`: runs of cells (as text is written), single cells, and the cursor.
+void Change(FuzzedDataProvider& in, Frame& frame, std::uint8_t startup) {
+  const int edits = in.ConsumeIntegralInRange<int>(0, 24);
+  for (int e = 0; e < edits && in.remaining_bytes() > 0; ++e) {
+    const int start = in.ConsumeIntegralInRange<int>(0, kColumns * kRows - 1);
+    const int length = in.ConsumeIntegralInRange<int>(1, in.ConsumeBool() ? 4 : 200);
+    const std::uint8_t attribute = Attribute(in, startup);
+    const bool one_code = in.ConsumeBool();
+    std::uint8_t code = in.ConsumeIntegral<std::uint8_t>();
+    for (int k = start; k < std::min(start + length, kColumns * kRows); ++k) {
+      frame.cells[k] = console::Cell{code, attribute};
+      if (!one_code) code = in.ConsumeIntegral<std::uint8_t>();
+    }
+  }
+  if (in.ConsumeBool()) {
+    frame.cursor_column = in.ConsumeIntegralInRange<int>(1, kColumns);
+    frame.cursor_row = in.ConsumeIntegralInRange<int>(1, kRows);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  FuzzedDataProvider in(data, size);
+  // The terminal backend starts in the PC's grey on black; any other startup attribute
+  // (blink is never part of one) is tried as well.
+  const std::uint8_t startup =
+      in.ConsumeBool() ? console::kDefaultAttribute : in.ConsumeIntegral<std::uint8_t>() & 0x7F;
+  const console::RenderOptions options{startup};
+
+  Terminal terminal;
+  console::TerminalImage shown;
+  std::string bytes = console::RenderFirstPicture(shown, options);
+  CheckBytes(bytes);
+  terminal.Feed(bytes);
+
+  Frame first = shown.frame;
+  Change(in, first, startup);
+  bytes = console::Render(shown, first, options);
+  CheckBytes(bytes);
+  terminal.Feed(bytes);
+  terminal.Expect(first, startup, "after the first frame");
+
+  Frame second = in.ConsumeBool() ? first : console::BlankFrame(startup);
+  Change(in, second, startup);
+  bytes = console::Render(shown, second, options);
+  CheckBytes(bytes);
+  terminal.Feed(bytes);
+  terminal.Expect(second, startup, "after the second frame");
+  Require(shown.frame == second, "the renderer's picture of the terminal is not the frame");
+  Require(console::Render(shown, second, options).empty(), "an unchanged frame sends bytes");
+  return 0;
+}

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with address and undefined-behaviour sanitizers in their
+# own build directory and runs each for a bounded time from a copy of its seed corpus
+# (tests/fuzz/corpus/<target>), so the repository is never written. Fails on the first
+# crash, printing the crashing input as hex and base64.
+#
+#   tests/fuzz/run.sh [seconds per target] [build dir]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+seconds="${1:-${FUZZ_SECONDS:-25}}"
+build="${2:-${FUZZ_BUILD_DIR:-build/fuzz}}"
+jobs="${FUZZ_JOBS:-2}"
+targets=(key_decoder_fuzz typed_utf8_fuzz line_editor_fuzz integer_reader_fuzz renderer_fuzz
+         sortbench_fuzz movecount_fuzz)
+
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_FUZZERS=ON \
+  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+cmake --build "$build" -j "$jobs" --target "${targets[@]}"
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+failed=0
+for target in "${targets[@]}"; do
+  corpus="$work/$target/corpus"
+  artifacts="$work/$target/artifacts"
+  mkdir -p "$corpus" "$artifacts"
+  if [ -d "tests/fuzz/corpus/$target" ]; then cp -r "tests/fuzz/corpus/$target/." "$corpus/"; fi
+  echo "=== $target: ${seconds}s"
+  if ! "$build/tests/fuzz/$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
+      -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus" 2>"$work/$target/log"; then
+    failed=1
+  fi
+  # The last status line (executions, coverage, features) and the final statistics.
+  grep -E '^#[0-9]+' "$work/$target/log" | tail -n 1 || true
+  grep -E '^stat::(number_of_executed_units|new_units_added|peak_rss_mb)' "$work/$target/log" || true
+  for input in "$artifacts"/*; do
+    [ -e "$input" ] || continue
+    failed=1
+    echo "--- $target failed; its log:"
+    tail -n 60 "$work/$target/log"
+    echo "--- crashing input $(basename "$input") ($(wc -c <"$input") bytes), hex:"
+    od -An -tx1 -v "$input" | head -n 200
+    echo "--- base64:"
+    base64 -w 0 "$input"
+    echo
+  done
+done
+if [ "$failed" -ne 0 ]; then
+  echo "fuzzing found a fault" >&2
+  exit 1
+fi
+echo "fuzzing: no faults"
