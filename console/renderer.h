@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "console/frame.h"
 
@@ -36,12 +37,22 @@ struct RenderOptions {
 inline constexpr char kBeginSynchronizedUpdate[] = "\x1b[?2026h";
 inline constexpr char kEndSynchronizedUpdate[] = "\x1b[?2026l";
 
-// How the real terminal is drawn on: every saving on, over `startup_attribute`.
+// DECRQM for mode 2026: a terminal that knows the mode answers `CSI ? 2026 ; Ps $ y`. The
+// key decoder drops the answer as a sequence no key sends.
+inline constexpr char kAskSynchronizedOutput[] = "\x1b[?2026$p";
+
+// Whether `input` holds a terminal's answer saying it has synchronized output (the mode
+// set, reset or permanently set). Frames never wait for the answer: until it comes they
+// go out bare.
+bool AnswersSynchronizedOutput(std::string_view input);
+
+// How the real terminal is drawn on: in the fewest bytes, over `startup_attribute`, with
+// synchronized output off until the terminal says it has it.
 inline RenderOptions TerminalRenderOptions(std::uint8_t startup_attribute) {
   return RenderOptions{.startup_attribute = startup_attribute,
                        .ascii_stand_ins = false,
                        .terse = true,
-                       .synchronized_output = true};
+                       .synchronized_output = false};
 }
 
 // Bytes that clear the terminal to a blank frame in the startup attribute with the cursor

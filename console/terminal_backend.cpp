@@ -28,8 +28,12 @@ timespec ToTimespec(Micros micros) {
 TerminalBackend::TerminalBackend(TerminalSession& session, Charset charset)
     : session_(session),
       charset_(charset),
-      options_{StartupAttribute(), charset == Charset::kAscii},
+      options_(TerminalRenderOptions(StartupAttribute())),
       wanted_(BlankFrame(StartupAttribute())) {
+  options_.ascii_stand_ins = charset == Charset::kAscii;
+  // Asked before the first picture, which clears whatever a terminal that cannot parse
+  // the question shows of it; the answer turns synchronized output on when it comes.
+  session_.WriteAll(kAskSynchronizedOutput);
   Redraw();
 }
 
@@ -121,6 +125,9 @@ void TerminalBackend::ReadInput() {
   if (charset_ == Charset::kAscii) {
     converted = Latin1ToUtf8(bytes);
     bytes = converted;
+  }
+  if (!options_.synchronized_output && AnswersSynchronizedOutput(bytes)) {
+    options_.synchronized_output = true;
   }
   decoder_.Feed(bytes, Now(), decoded);
   TakeKeys(decoded);

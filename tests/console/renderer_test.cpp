@@ -191,6 +191,162 @@ TEST(Renderer, AttributesMapToSgr) {
   }
 }
 
+// The real terminal's encoding: each case starts from a blank screen whose cursor and pen
+// the setup leaves where the case needs them.
+struct TerseCase {
+  const char* name;
+  std::function<void(Frame&)> before;  // what the terminal shows first
+  std::function<void(Frame&)> change;  // then this is made of it
+  std::string expected;
+};
+
+void PrintTo(const TerseCase& c, std::ostream* os) { *os << c.name; }
+
+class TerseRender : public ::testing::TestWithParam<TerseCase> {};
+
+TEST_P(TerseRender, SendsTheShortestBytes) {
+  const RenderOptions options = TerminalRenderOptions(kDefaultAttribute);
+  TerminalImage shown;
+  RenderFirstPicture(shown, options);
+  Frame next = shown.frame;
+  GetParam().before(next);
+  Render(shown, next, options);
+  GetParam().change(next);
+  EXPECT_EQ(Visible(Render(shown, next, options)), Visible(GetParam().expected));
+  EXPECT_EQ(shown.frame, next);
+}
+
+const TerseCase kTerseCases[] = {
+    {"BarTickIsABackspaceAndTheGlyph",
+     [](Frame& f) {
+       Put(f, 40, 24, '|');
+       CursorAt(f, 41, 24);
+     },
+     [](Frame& f) { Put(f, 40, 24, '/'); }, "\b/"},
+    {"ColumnOnTheSameRowIsCha", [](Frame& f) { CursorAt(f, 1, 3); },
+     [](Frame& f) {
+       Put(f, 40, 3, 'x');
+       CursorAt(f, 41, 3);
+     },
+     "\x1b[40Gx"},
+    {"NextRowSameColumnIsALineFeed", [](Frame& f) { CursorAt(f, 10, 3); },
+     [](Frame& f) {
+       Put(f, 10, 4, 'x');
+       CursorAt(f, 11, 4);
+     },
+     "\nx"},
+    {"StartOfTheNextRowIsCarriageReturnLineFeed", [](Frame& f) { CursorAt(f, 50, 3); },
+     [](Frame& f) {
+       Put(f, 1, 4, 'x');
+       CursorAt(f, 2, 4);
+     },
+     "\n\rx"},
+    {"FarAwayIsCup", [](Frame&) {},
+     [](Frame& f) {
+       Put(f, 70, 20, 'x');
+       CursorAt(f, 71, 20);
+     },
+     "\x1b[20;70Hx"},
+    {"GlyphsBeyondAsciiNeedNoMoveAfterThem", [](Frame& f) { CursorAt(f, 5, 3); },
+     [](Frame& f) {
+       Put(f, 5, 3, 0xB1);
+       Put(f, 6, 3, 0xB1);
+       Put(f, 7, 3, 'A');
+       CursorAt(f, 8, 3);
+     },
+     "\u2592\u2592A"},
+    {"BrightAddsOneAndDimResetsShort", [](Frame& f) { CursorAt(f, 1, 2); },
+     [](Frame& f) {
+       Put(f, 1, 2, 'A', 0x0F);
+       Put(f, 2, 2, 'B');
+       CursorAt(f, 3, 2);
+     },
+     "\x1b[1mA\x1b[mB"},
+    {"ColourChangeKeepsIntensity",
+     [](Frame& f) {
+       Put(f, 1, 2, 'A', 0x0F);
+       CursorAt(f, 2, 2);
+     },
+     [](Frame& f) {
+       Put(f, 2, 2, 'B', 0x0E);
+       CursorAt(f, 3, 2);
+     },
+     "\x1b[33mB"},
+    {"UnknownColumnAfterTheLastOneIsFoundAgain",
+     [](Frame& f) {
+       Put(f, 80, 5, 'z');
+       CursorAt(f, 80, 5);
+     },
+     [](Frame& f) {
+       Put(f, 80, 5, 'y');
+       Put(f, 3, 6, 'x');
+       CursorAt(f, 4, 6);
+     },
+     "y\n\x1b[3Gx"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Renderer, TerseRender, ::testing::ValuesIn(kTerseCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Synchronized output: only an update of more than one run is wrapped, and the wrapping
+// adds nothing else.
+struct SyncCase {
+  const char* name;
+  std::function<void(Frame&)> change;
+  bool wrapped;
+};
+
+TEST(Renderer, SynchronizedOutputWrapsOnlyUpdatesOfMoreThanOneRun) {
+  const SyncCase cases[] = {
+      {"nothing changed", [](Frame&) {}, false},
+      {"cursor alone", [](Frame& f) { CursorAt(f, 9, 9); }, false},
+      {"one cell", [](Frame& f) { Put(f, 5, 5, 'a'); }, false},
+      {"one run of text",
+       [](Frame& f) {
+         for (int c = 5; c < 25; ++c) Put(f, c, 5, 'a');
+       },
+       false},
+      {"a short gap rewritten", [](Frame& f) { Put(f, 5, 5, 'a'), Put(f, 7, 5, 'b'); }, false},
+      {"two places on one row", [](Frame& f) { Put(f, 5, 5, 'a'), Put(f, 60, 5, 'b'); }, true},
+      {"two rows", [](Frame& f) { Put(f, 5, 5, 'a'), Put(f, 5, 6, 'b'); }, true},
+      {"whole screen",
+       [](Frame& f) {
+         for (Cell& cell : f.cells) cell = Cell{0xB1, 0x0F};
+       },
+       true},
+  };
+  for (const SyncCase& c : cases) {
+    RenderOptions bare = TerminalRenderOptions(kDefaultAttribute);
+    RenderOptions synced = bare;
+    synced.synchronized_output = true;
+    TerminalImage shown_bare = BlankImage();
+    TerminalImage shown_synced = BlankImage();
+    Frame next = shown_bare.frame;
+    c.change(next);
+    const std::string plain = Render(shown_bare, next, bare);
+    const std::string sent = Render(shown_synced, next, synced);
+    const std::string expected = c.wrapped ? kBeginSynchronizedUpdate + plain +
+                                                 kEndSynchronizedUpdate
+                                           : plain;
+    EXPECT_EQ(Visible(sent), Visible(expected)) << c.name;
+  }
+}
+
+TEST(Renderer, SynchronizedOutputIsOnlyTakenFromAnAnswerThatHasIt) {
+  const struct {
+    const char* input;
+    bool has_it;
+  } cases[] = {
+      {"\x1b[?2026;1$y", true},   {"\x1b[?2026;2$y", true},  {"\x1b[?2026;3$y", true},
+      {"\x1b[?2026;0$y", false},  {"\x1b[?2026;4$y", false}, {"ab\x1b[?2026;2$ycd", true},
+      {"\x1b[?2026;2", false},    {"\x1b[?2027;2$y", false}, {"", false},
+      {"\x1b[?2026;\x1b[?2026;2$y", true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(AnswersSynchronizedOutput(c.input), c.has_it) << Visible(c.input);
+  }
+}
+
 // Splits renderer output into its escape sequences and its text, failing on any control
 // character that is not the start of a CSI sequence.
 struct SplitOutput {
@@ -376,14 +532,12 @@ class FrameMaker {
   std::uint8_t startup_;
 };
 
-class RendererOnVterm : public ::testing::TestWithParam<std::uint8_t> {};
-
-TEST_P(RendererOnVterm, TerminalShowsEveryFrame) {
-  const RenderOptions options{GetParam()};
+// Feeds 300 random frames through the renderer into libvterm, comparing every picture.
+void ExpectTerminalShowsEveryFrame(const RenderOptions& options, std::uint32_t seed) {
   VtermScreen vt;
   TerminalImage shown;
   vt.Feed("\x1b[?7l" + RenderFirstPicture(shown, options));
-  FrameMaker maker(20240613u + GetParam(), GetParam());
+  FrameMaker maker(seed, options.startup_attribute);
   Frame frame = shown.frame;
   for (int step = 0; step < 300; ++step) {
     frame = maker.Next(frame);
@@ -397,6 +551,19 @@ TEST_P(RendererOnVterm, TerminalShowsEveryFrame) {
     ASSERT_EQ(vt.Cursor(), std::make_pair(frame.cursor_column, frame.cursor_row))
         << "step " << step;
   }
+}
+
+class RendererOnVterm : public ::testing::TestWithParam<std::uint8_t> {};
+
+TEST_P(RendererOnVterm, TerminalShowsEveryFrame) {
+  ExpectTerminalShowsEveryFrame(RenderOptions{GetParam()}, 20240613u + GetParam());
+}
+
+// The real terminal's options: relative moves, SGR from the pen, synchronized output.
+TEST_P(RendererOnVterm, TerminalShowsEveryFrameSentInTheFewestBytes) {
+  RenderOptions options = TerminalRenderOptions(GetParam());
+  options.synchronized_output = true;
+  ExpectTerminalShowsEveryFrame(options, 777u + GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderer, RendererOnVterm, ::testing::Values(0x07, 0x17, 0x70));

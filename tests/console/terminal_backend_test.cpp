@@ -208,9 +208,26 @@ TEST_F(Backend, PresentSendsOnlyChangesAndNothingForTheSameFrame) {
   frame.at(20, 1).code = 'A';
   frame.cursor_column = 21;
   backend_->Present(frame);
-  EXPECT_EQ(Output(), "\x1b[1;20HA");
+  EXPECT_EQ(Output(), "\x1b[20GA");
   backend_->Present(frame);
   EXPECT_EQ(Output(), "");
+}
+
+TEST_F(Backend, SynchronizedOutputStartsWithTheTerminalsAnswer) {
+  Frame frame = BlankFrame(kDefaultAttribute);
+  frame.at(20, 1).code = 'A';
+  frame.at(20, 9).code = 'B';
+  backend_->Present(frame);
+  EXPECT_EQ(Output().find(kBeginSynchronizedUpdate), std::string::npos)
+      << "no marks before the terminal has said it knows them";
+  Type("\x1b[?2026;2$y");
+  EXPECT_TRUE(Keys(backend_->Now() + 50 * kMicrosPerMilli).empty()) << "the answer is no key";
+  frame.at(20, 1).code = 'C';
+  frame.at(20, 9).code = 'D';
+  backend_->Present(frame);
+  const std::string sent = Output();
+  EXPECT_TRUE(sent.starts_with(kBeginSynchronizedUpdate)) << sent;
+  EXPECT_TRUE(sent.ends_with(kEndSynchronizedUpdate)) << sent;
 }
 
 // The backend on a terminal of a given size, which the test changes as a user would; the
@@ -247,7 +264,7 @@ class SizedBackend : public Pty {
   // What a terminal that shows nothing yet needs to show all of `frame`.
   static std::string WholePicture(const Frame& frame) {
     TerminalImage image;
-    RenderOptions options;
+    const RenderOptions options = TerminalRenderOptions(kDefaultAttribute);
     std::string bytes = RenderFirstPicture(image, options);
     return bytes + Render(image, frame, options);
   }
@@ -266,7 +283,8 @@ class SizedBackend : public Pty {
 
 TEST_F(SizedBackend, TooSmallAtTheStartShowsTheNoticeInsteadOfThePicture) {
   Start(24, 80);
-  EXPECT_EQ(Output(), "\x1b[?7l" + RenderSizeNotice(24, 80, Charset::kUtf8));
+  EXPECT_EQ(Output(), "\x1b[?7l" + std::string(kAskSynchronizedOutput) +
+                          RenderSizeNotice(24, 80, Charset::kUtf8));
   backend_->Present(SomeFrame('x'));
   EXPECT_EQ(Output(), "") << "nothing of the picture reaches a terminal too small for it";
 }

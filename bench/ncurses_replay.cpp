@@ -1,0 +1,108 @@
+#include "bench/ncurses_replay.h"
+
+#define NCURSES_WIDECHAR 1
+#include <ncursesw/curses.h>
+#include <sys/stat.h>
+
+#include <array>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "console/cp437.h"
+
+namespace bench {
+namespace {
+
+using console::Frame;
+
+// PC colour numbers (blue=1, red=4) as ncurses' ANSI ones (red=1, blue=4).
+constexpr std::array<short, 8> kPcToCursesColour = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,
+                                                     COLOR_CYAN,  COLOR_RED,     COLOR_MAGENTA,
+                                                     COLOR_YELLOW, COLOR_WHITE};
+
+// ncurses on a file, closed with endwin and delscreen.
+class CursesScreen {
+ public:
+  CursesScreen() {
+    std::setlocale(LC_ALL, "C.UTF-8");
+    out_ = std::tmpfile();
+    in_ = std::fopen("/dev/null", "r");
+    if (out_ == nullptr || in_ == nullptr) throw std::runtime_error("cannot open files");
+    screen_ = newterm("xterm-256color", out_, in_);
+    if (screen_ == nullptr) throw std::runtime_error("newterm failed");
+    start_color();
+    // The PC's light grey on black is the terminal's own default, as with our renderer.
+    use_default_colors();
+  }
+  ~CursesScreen() {
+    endwin();
+    delscreen(screen_);
+    std::fclose(out_);
+    std::fclose(in_);
+  }
+  CursesScreen(const CursesScreen&) = delete;
+  CursesScreen& operator=(const CursesScreen&) = delete;
+
+  void Draw(const Frame& frame) {
+    for (int row = 1; row <= console::kRows; ++row) {
+      for (int column = 1; column <= console::kColumns; ++column) {
+        const console::Cell& cell = frame.at(column, row);
+        const wchar_t glyph[2] = {static_cast<wchar_t>(console::kCp437ToUnicode[cell.code]), 0};
+        cchar_t c{};
+        setcchar(&c, glyph, Attributes(cell.attribute), Pair(cell.attribute), nullptr);
+        // The bottom-right cell is placed even though the cursor cannot move past it.
+        mvadd_wch(row - 1, column - 1, &c);
+      }
+    }
+    move(frame.cursor_row - 1, frame.cursor_column - 1);
+    refresh();
+  }
+
+  std::size_t BytesSent() {
+    std::fflush(out_);
+    struct stat info {};
+    fstat(fileno(out_), &info);
+    return static_cast<std::size_t>(info.st_size);
+  }
+
+ private:
+  static attr_t Attributes(std::uint8_t attribute) {
+    attr_t attrs = A_NORMAL;
+    if (attribute & console::kIntensityBit) attrs |= A_BOLD;
+    if (attribute & console::kBlinkBit) attrs |= A_BLINK;
+    return attrs;
+  }
+
+  // Pair 0 is the terminal's default colours; others are made as they are first needed.
+  short Pair(std::uint8_t attribute) {
+    const int colours = attribute & 0x77;
+    if (colours == console::kDefaultAttribute) return 0;
+    if (pairs_[colours] == 0) {
+      const short fg = kPcToCursesColour[colours & 0x07];
+      const short bg = kPcToCursesColour[colours >> 4];
+      init_pair(++last_pair_, fg == COLOR_WHITE ? -1 : fg, bg == COLOR_BLACK ? -1 : bg);
+      pairs_[colours] = last_pair_;
+    }
+    return pairs_[colours];
+  }
+
+  FILE* out_ = nullptr;
+  FILE* in_ = nullptr;
+  SCREEN* screen_ = nullptr;
+  std::array<short, 0x78> pairs_{};
+  short last_pair_ = 0;
+};
+
+}  // namespace
+
+std::size_t NcursesBytes(const Frame& from, const std::vector<Frame>& frames) {
+  CursesScreen screen;
+  screen.Draw(from);
+  const std::size_t before = screen.BytesSent();
+  for (const Frame& frame : frames) screen.Draw(frame);
+  return screen.BytesSent() - before;
+}
+
+}  // namespace bench

@@ -1,0 +1,53 @@
+// The renderer's cost in process: diffing two frames and encoding the change, for a
+// change of every cell and for a change of one cell.
+#include <benchmark/benchmark.h>
+
+#include "console/renderer.h"
+
+namespace {
+
+using console::Frame;
+
+// Every cell different from the blank screen: bright shade, dim letters and accented
+// letters mixed, as a full-screen listing has them.
+Frame FullScreen(std::uint8_t salt) {
+  Frame frame = console::BlankFrame(console::kDefaultAttribute);
+  for (int row = 1; row <= console::kRows; ++row) {
+    for (int column = 1; column <= console::kColumns; ++column) {
+      const int i = row * console::kColumns + column + salt;
+      frame.at(column, row) = console::Cell{
+          static_cast<std::uint8_t>(i % 7 == 0 ? 0xB1 : i % 5 == 0 ? 0x82 : 'A' + i % 26),
+          static_cast<std::uint8_t>(i % 3 == 0 ? 0x0F : 0x07)};
+    }
+  }
+  return frame;
+}
+
+void BM_FullScreenChange(benchmark::State& state) {
+  const console::RenderOptions options = console::TerminalRenderOptions(console::kDefaultAttribute);
+  const Frame frames[2] = {FullScreen(0), FullScreen(1)};
+  console::TerminalImage shown;
+  console::RenderFirstPicture(shown, options);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(console::Render(shown, frames[++i % 2], options));
+  }
+}
+BENCHMARK(BM_FullScreenChange);
+
+void BM_OneCellChange(benchmark::State& state) {
+  const console::RenderOptions options = console::TerminalRenderOptions(console::kDefaultAttribute);
+  Frame frames[2] = {FullScreen(0), FullScreen(0)};
+  frames[1].at(40, 24).code = '/';
+  console::TerminalImage shown;
+  console::RenderFirstPicture(shown, options);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(console::Render(shown, frames[++i % 2], options));
+  }
+}
+BENCHMARK(BM_OneCellChange);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,188 @@
+// The real programs on a pseudo-terminal: start-up time, key-to-screen latency, CPU used
+// while waiting, DelayMs overshoot, movecount's timed series and peak memory. Run with the
+// names of the figures to measure (startup latency idle memory series delay), or none for
+// all of them. The measurements run one after another: each wants the machine to itself.
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench/journeys.h"
+#include "bench/pty_process.h"
+#include "bench/table_row.h"
+#include "console/scripted_backend.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using bench::Clock;
+using bench::Format;
+using bench::Median;
+using bench::Met;
+using bench::PrintRow;
+using bench::PtyProcess;
+using bench::Worst;
+
+constexpr char kDown[] = "\x1b[B";
+constexpr char kUp[] = "\x1b[A";
+constexpr char kF1[] = "\x1bOP";
+
+double Millis(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+[[noreturn]] void Fail(const std::string& what) {
+  std::fprintf(stderr, "terminal_bench: %s\n", what.c_str());
+  std::exit(1);
+}
+
+// True once the terminal shows the whole of sortbench's first main menu, row for row.
+class MainMenuCheck {
+ public:
+  MainMenuCheck() {
+    const console::Frame menu = bench::FirstMainMenu();
+    for (int row = 1; row <= console::kRows; ++row) rows_.push_back(console::FrameTextRow(menu, row));
+  }
+  bool operator()(const PtyProcess& p) const {
+    // The last rows drawn are checked first: most reads end before them.
+    for (int row = console::kRows; row >= 1; --row) {
+      if (p.Row(row) != rows_[row - 1]) return false;
+    }
+    return true;
+  }
+
+ private:
+  std::vector<std::string> rows_;
+};
+
+void StartupFigure(const MainMenuCheck& menu_shown) {
+  std::vector<double> ms;
+  for (int run = 0; run < 40; ++run) {
+    PtyProcess p({SORTBENCH_PATH});
+    const auto at = p.WaitFor(menu_shown, 5s);
+    if (!at) Fail("sortbench showed no main menu");
+    ms.push_back(Millis(*at - p.started()));
+  }
+  const double median = Median(ms);
+  PrintRow("start-up: exec to complete main menu (median of 40)", "< 5 ms",
+           Format("%.2f ms", median) + Format(" (worst %.2f ms)", Worst(ms)), Met(median < 5));
+}
+
+void LatencyAndIdleFigures(const MainMenuCheck& menu_shown, bool latency, bool idle) {
+  PtyProcess p({SORTBENCH_PATH});
+  if (!p.WaitFor(menu_shown, 5s)) Fail("sortbench showed no main menu");
+  if (latency) {
+    std::vector<double> us;
+    for (int press = 0; press < 200; ++press) {
+      const Clock::time_point sent = Clock::now();
+      p.Send(press % 2 == 0 ? kDown : kUp);
+      const auto first_byte = p.ReadOnce(1s);
+      if (!first_byte) Fail("no screen change after a key");
+      us.push_back(Millis(*first_byte - sent) * 1000);
+      // The rest of the change, if it came in more than one read.
+      while (p.ReadOnce(2ms)) {
+      }
+    }
+    const double median = Median(us);
+    PrintRow("key-to-screen latency, Up/Down in the main menu (median of 200)", "< 1 ms",
+             Format("%.0f us", median) + Format(" (worst %.0f us)", Worst(us)),
+             Met(median < 1000));
+  }
+  if (!idle) return;
+  const auto cpu_share = [&p](std::chrono::milliseconds span) {
+    p.Drain(200ms);
+    const double before = p.CpuMicros();
+    const Clock::time_point start = Clock::now();
+    p.Drain(span);
+    return (p.CpuMicros() - before) / (Millis(Clock::now() - start) * 1000) * 100;
+  };
+  const double menu = cpu_share(10s);
+  PrintRow("CPU while the main menu waits for a key, 10 s", "< 0.2 % of a core",
+           Format("%.3f %%", menu), Met(menu < 0.2));
+  p.Send(kF1);
+  if (!p.WaitFor([](const PtyProcess& q) { return q.Row(24).find_first_of("|/-\\") != std::string::npos; }, 5s)) {
+    Fail("no turning bar after F1");
+  }
+  const double bar = cpu_share(10s);
+  PrintRow("CPU while the key-wait bar turns, 10 s", "< 1 % of a core", Format("%.3f %%", bar),
+           Met(bar < 1));
+}
+
+double MaxRssMiB(const rusage& usage) { return static_cast<double>(usage.ru_maxrss) / 1024.0; }
+
+void MemoryFigure(const MainMenuCheck& menu_shown) {
+  // A journey through the largest screens: a size of 1000, its fill listing, then out.
+  PtyProcess p({SORTBENCH_PATH});
+  if (!p.WaitFor(menu_shown, 5s)) Fail("sortbench showed no main menu");
+  p.Send("P");
+  if (!p.WaitForText(12, "1000", 2s)) Fail("no size prompt");
+  p.Send("1000\r");
+  if (!p.WaitFor(menu_shown, 2s)) Fail("no main menu after the size");
+  p.Send("FN");
+  if (!p.WaitForText(23, "1000:", 2s)) Fail("no fill listing");
+  p.Send(" ");
+  p.Drain(500ms);
+  p.Send("\x1b");
+  if (!p.WaitFor(menu_shown, 3s)) Fail("no main menu after the fill menu");
+  p.Send("\x1b");
+  const auto usage = p.WaitForExit(5s);
+  if (!usage) Fail("sortbench did not end");
+  const double mib = MaxRssMiB(*usage);
+  PrintRow("peak resident memory: sortbench", "< 4 MiB", Format("%.2f MiB", mib), Met(mib < 4));
+}
+
+void SeriesFigure() {
+  PtyProcess p({MOVECOUNT_PATH});
+  if (!p.WaitForText(1, "Egyenes", 5s)) Fail("no first movecount report");
+  p.Send(" ");
+  if (!p.WaitForText(1, "Forditott", 2s)) Fail("no second movecount report");
+  const Clock::time_point start = Clock::now();
+  p.Send(" ");
+  if (!p.WaitForText(1, "Random 150", 60s)) Fail("no last random report");
+  // The last report checks for a waiting key as it is drawn; a key sent well inside its
+  // 300 ms only ends the program after them.
+  p.Drain(50ms);
+  p.Send(" ");
+  const auto usage = p.WaitForExit(5s);
+  if (!usage) Fail("movecount did not end");
+  const double per_report = (Millis(p.ended() - start) - 150 * 300.0) / 150;
+  PrintRow("movecount random series: wall time - 150 x 300 ms, per report", "< 1 ms",
+           Format("%.3f ms", per_report), Met(per_report < 1));
+  const double mib = MaxRssMiB(*usage);
+  PrintRow("peak resident memory: movecount", "< 4 MiB", Format("%.2f MiB", mib), Met(mib < 4));
+}
+
+void DelayFigure() {
+  char path[] = "/tmp/delay_probe_XXXXXX";
+  const int fd = mkstemp(path);
+  if (fd < 0) Fail("no temporary file");
+  close(fd);
+  PtyProcess p({DELAY_PROBE_PATH, path, "200", "300"});
+  if (!p.WaitForExit(90s)) Fail("delay_probe did not end");
+  std::ifstream in(path);
+  std::vector<double> us;
+  for (double value; in >> value;) us.push_back(value);
+  unlink(path);
+  if (us.size() != 200) Fail("delay_probe wrote " + std::to_string(us.size()) + " delays");
+  const double median = Median(us);
+  PrintRow("DelayMs overshoot, 200 delays of 300 ms", "median < 0.3 ms",
+           Format("median %.3f ms", median / 1000) + Format(", worst %.3f ms", Worst(us) / 1000),
+           Met(median < 300));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> wanted(argv + 1, argv + argc);
+  const auto want = [&wanted](const std::string& name) {
+    return wanted.empty() || std::find(wanted.begin(), wanted.end(), name) != wanted.end();
+  };
+  const MainMenuCheck menu_shown;
+  if (want("startup")) StartupFigure(menu_shown);
+  if (want("latency") || want("idle")) LatencyAndIdleFigures(menu_shown, want("latency"), want("idle"));
+  if (want("memory")) MemoryFigure(menu_shown);
+  if (want("series")) SeriesFigure();
+  if (want("delay")) DelayFigure();
+}
