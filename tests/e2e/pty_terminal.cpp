@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <sstream>
 #include <system_error>
@@ -91,6 +93,9 @@ std::vector<char*> PointersTo(std::vector<std::string>& strings) {
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
   for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE, SIGTSTP, SIGWINCH}) signal(sig, SIG_DFL);
+  // Tests end programs with crash signals on purpose: no core files.
+  const rlimit no_core{0, 0};
+  setrlimit(RLIMIT_CORE, &no_core);
   execvpe(argv[0], argv, envp);
   constexpr std::string_view kMessage = "pty_terminal: cannot execute the program\r\n";
   ssize_t ignored = write(2, kMessage.data(), kMessage.size());
@@ -158,7 +163,7 @@ PtyTerminal::~PtyTerminal() {
     Reap(0);
   }
   if (pidfd_ >= 0) close(pidfd_);
-  close(master_);
+  if (master_ >= 0) close(master_);
   close(slave_);
 }
 
@@ -327,6 +332,35 @@ void PtyTerminal::Resize(int rows, int columns) {
   size.ws_col = static_cast<unsigned short>(columns);
   if (ioctl(master_, TIOCSWINSZ, &size) != 0) ThrowErrno("TIOCSWINSZ");
   vterm_set_size(vterm_.get(), rows, columns);
+}
+
+void PtyTerminal::HangUp() {
+  if (master_ < 0) return;
+  // What the program wrote before the hang-up still reaches the emulator.
+  while (Pump(0)) {
+  }
+  FeedAll();
+  close(master_);
+  master_ = -1;
+}
+
+bool PtyTerminal::WaitUntilPolling(std::chrono::milliseconds timeout) {
+  const std::string wchan = "/proc/" + std::to_string(pid_) + "/wchan";
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    std::string where;
+    if (FILE* file = std::fopen(wchan.c_str(), "r")) {
+      char buffer[128] = {};
+      where = std::fgets(buffer, sizeof buffer, file) ? buffer : "";
+      std::fclose(file);
+    }
+    while (Pump(0)) {
+    }
+    FeedAll();
+    if (where.find("poll") != std::string::npos) return true;
+    if (Clock::now() >= deadline) return false;
+    Pump(1);
+  }
 }
 
 termios PtyTerminal::CurrentModes() const {

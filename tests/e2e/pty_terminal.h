@@ -73,6 +73,14 @@ class PtyTerminal {
   std::optional<int> WaitForExit(std::chrono::milliseconds timeout);
   void Signal(int sig);
   void Resize(int rows, int columns);  // the pty's window size and the emulator's
+  // Closes the master side, as a terminal window closed by its user: the program's input
+  // ends and, unless it ignores SIGHUP, the kernel hangs it up. The screen stays as it was
+  // last fed; Send no longer works.
+  void HangUp();
+  // Waits until the child sleeps in a poll (for a key, or for a delay to pass) and feeds
+  // all it wrote before to the emulator; false if it does not within `timeout`. For a
+  // program whose answer to a key depends on when it comes.
+  bool WaitUntilPolling(std::chrono::milliseconds timeout);
 
   // The slave side's modes before the child started and now. The harness keeps its own
   // descriptor on the slave, so these stay readable after the child has gone.

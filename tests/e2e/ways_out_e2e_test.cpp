@@ -1,0 +1,230 @@
+// Every way a program on a real terminal can end, stop or be squeezed, for both
+// programs: the terminal must come back as found (modes, cursor, autowrap, attributes),
+// and a picture must come back whole after a stop or a too small window.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <string>
+#include <string_view>
+
+#include "tests/e2e/pty_terminal.h"
+
+namespace e2e {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kPatience = 5s;
+constexpr std::string_view kShade = "\u2592";
+
+std::string Repeat(std::string_view text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+std::string Blanks(int count) { return std::string(count, ' '); }
+
+bool SortbenchMenuShown(const PtyTerminal& t) {
+  return t.Row(5) == Blanks(9) + Repeat(kShade, 7) + "Fômenü" + Repeat(kShade, 7) + Blanks(51) &&
+         t.Row(10) == Blanks(9) + Repeat(kShade, 20) + Blanks(51);
+}
+bool MovecountReportShown(const PtyTerminal& t) {
+  return t.Row(8).starts_with("   - \" -  maximum: 2797");
+}
+
+struct Program {
+  const char* name;
+  const char* path;
+  bool (*first_screen)(const PtyTerminal&);
+};
+const Program kPrograms[] = {
+    {"sortbench", SORTBENCH_PATH, SortbenchMenuShown},
+    {"movecount", MOVECOUNT_PATH, MovecountReportShown},
+};
+
+// The terminal as found: termios, a visible cursor, and the last word on autowrap and on
+// attributes the restoring one.
+void ExpectTerminalRestored(const PtyTerminal& t) {
+  EXPECT_TRUE(SameModes(t.InitialModes(), t.CurrentModes()))
+      << ModeDifferences(t.InitialModes(), t.CurrentModes());
+  EXPECT_TRUE(t.CursorVisible());
+  const std::string raw = t.RawOutput();
+  const auto autowrap_on = raw.rfind("\x1b[?7h");
+  ASSERT_NE(autowrap_on, std::string::npos);
+  const auto autowrap_off = raw.rfind("\x1b[?7l");
+  EXPECT_TRUE(autowrap_off == std::string::npos || autowrap_off < autowrap_on);
+  std::string last_sgr;
+  const std::regex sgr("\x1b\\[[0-9;]*m");
+  for (std::sregex_iterator it(raw.begin(), raw.end(), sgr), end;
+       it != end; ++it) {
+    last_sgr = it->str();
+  }
+  EXPECT_TRUE(last_sgr == "\x1b[0m" || last_sgr == "\x1b[m") << "the attributes are reset";
+}
+
+TEST(WaysOut, EndingAndCrashSignalsRestoreTheTerminalAndEndAsTheSignalWould) {
+  for (const Program& program : kPrograms) {
+    for (int sig : {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) {
+      SCOPED_TRACE(std::string(program.name) + ", " + strsignal(sig));
+      PtyTerminal terminal({program.path});
+      ASSERT_TRUE(terminal.WaitUntil(program.first_screen, kPatience)) << terminal.Screen();
+      terminal.Signal(sig);
+      EXPECT_EQ(terminal.WaitForExit(kPatience), 128 + sig);
+      ExpectTerminalRestored(terminal);
+    }
+  }
+}
+
+// The process a job-control shell started for `shell`'s command.
+pid_t ChildOf(pid_t shell) {
+  const std::string path =
+      "/proc/" + std::to_string(shell) + "/task/" + std::to_string(shell) + "/children";
+  for (auto deadline = Clock::now() + kPatience; Clock::now() < deadline;) {
+    std::ifstream children(path);
+    pid_t child = 0;
+    if (children >> child) return child;
+    poll(nullptr, 0, 1);  // look again in a millisecond
+  }
+  return 0;
+}
+
+// Stopped under a job-control shell, which says so on the terminal and at once puts the
+// program back in the foreground: the program must give the terminal back before the stop,
+// then take raw mode again and draw its whole picture over what the shell wrote.
+TEST(WaysOut, StopAndContinueUnderAShellRestoresThenRedrawsEverything) {
+  for (const Program& program : kPrograms) {
+    SCOPED_TRACE(program.name);
+    PtyTerminal terminal({"bash", "-c", "set -m; \"$0\"; fg", program.path});
+    ASSERT_TRUE(terminal.WaitUntil(program.first_screen, kPatience)) << terminal.Screen();
+    const pid_t child = ChildOf(terminal.Pid());
+    ASSERT_GT(child, 0);
+    kill(child, SIGTSTP);
+    ASSERT_TRUE(terminal.WaitUntil(
+        [](const PtyTerminal& t) { return t.Screen().find("Stopped") != std::string::npos; },
+        kPatience))
+        << "the shell saw the stop\n"
+        << terminal.Screen();
+    const auto stopped_at = terminal.RawOutput().find("Stopped");
+    EXPECT_NE(terminal.RawOutput().rfind("\x1b[?7h\x1b[?25h", stopped_at), std::string::npos)
+        << "the terminal was given back before the stop";
+
+    ASSERT_TRUE(terminal.WaitUntil(
+        [&](const PtyTerminal& t) {
+          return program.first_screen(t) && t.Screen().find("Stopped") == std::string::npos;
+        },
+        kPatience))
+        << terminal.Screen();
+    const termios modes = terminal.CurrentModes();
+    EXPECT_EQ(modes.c_lflag & (ICANON | ECHO | ISIG), 0u) << "raw mode again";
+    EXPECT_NE(terminal.RawOutput().find("\x1b[?7l", stopped_at), std::string::npos)
+        << "autowrap off again";
+
+    terminal.Send("\x03");
+    EXPECT_EQ(terminal.WaitForExit(kPatience), 255) << terminal.Screen();
+    ExpectTerminalRestored(terminal);
+  }
+}
+
+// A closed terminal has no modes left to restore: what counts is that the program ends,
+// and soon, rather than spinning on an input that is always ready.
+TEST(WaysOut, ClosedTerminalEndsTheProgramAtOnce) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> argv;
+    int exit_code;
+  };
+  for (const Program& program : kPrograms) {
+    const Case kCases[] = {
+        {"hung up", {program.path}, 128 + SIGHUP},
+        // With SIGHUP ignored only the end of its input tells the program.
+        {"input ended", {"sh", "-c", "trap '' HUP; exec \"$0\"", program.path}, 255},
+    };
+    for (const Case& c : kCases) {
+      SCOPED_TRACE(std::string(program.name) + ", " + c.name);
+      PtyTerminal terminal(c.argv);
+      ASSERT_TRUE(terminal.WaitUntil(program.first_screen, kPatience)) << terminal.Screen();
+      const auto closed = Clock::now();
+      terminal.HangUp();
+      EXPECT_EQ(terminal.WaitForExit(kPatience), c.exit_code);
+      EXPECT_LT(Clock::now() - closed, 1s);
+    }
+  }
+}
+
+TEST(WaysOut, WithoutATerminalTheProgramSaysSoAndDrawsNothing) {
+  struct Case {
+    const char* name;
+    const char* script;
+  };
+  const Case kCases[] = {
+      {"piped input", "echo x | \"$0\"; echo \"exit $?\""},
+      {"output to a file", "\"$0\" > /dev/null; echo \"exit $?\""},
+  };
+  for (const Program& program : kPrograms) {
+    for (const Case& c : kCases) {
+      SCOPED_TRACE(std::string(program.name) + ", " + c.name);
+      PtyTerminal terminal({"sh", "-c", c.script, program.path});
+      EXPECT_EQ(terminal.WaitForExit(kPatience), 0);
+      EXPECT_NE(terminal.Screen().find("needs a terminal"), std::string::npos)
+          << terminal.Screen();
+      EXPECT_NE(terminal.Screen().find("exit 255"), std::string::npos) << terminal.Screen();
+      EXPECT_EQ(terminal.RawOutput().find('\x1b'), std::string::npos)
+          << "nothing drawn, no mode touched";
+    }
+  }
+}
+
+TEST(WaysOut, TooSmallWindowShowsANoticeKeysStillWorkAndGrowingBackRedrawsAll) {
+  PtyTerminal terminal({SORTBENCH_PATH});
+  ASSERT_TRUE(terminal.WaitUntil(SortbenchMenuShown, kPatience)) << terminal.Screen();
+  const std::string menu = terminal.Screen();
+
+  terminal.Resize(24, 80);
+  ASSERT_TRUE(terminal.WaitUntil(
+      [](const PtyTerminal& t) {
+        return t.Row(12) == Blanks(15) + "A programnak 80 × 25-ös ablak kell (most 80 × 24)." +
+                                Blanks(15) &&
+               t.Row(13) == Blanks(13) +
+                                "This program needs an 80 × 25 terminal (now 80 × 24)." +
+                                Blanks(14);
+      },
+      kPatience))
+      << terminal.Screen();
+  terminal.Send("\x1b[B");  // Down: the highlight moves to the second item, unseen
+
+  terminal.Resize(25, 80);
+  ASSERT_TRUE(terminal.WaitUntil(
+      [&](const PtyTerminal& t) { return t.Screen() == menu && t.Intense(12, 7); }, kPatience))
+      << terminal.Screen();
+  EXPECT_FALSE(terminal.Intense(12, 6)) << "the first item is plain again";
+
+  // Larger: the picture in the top-left corner, nothing else on the screen.
+  terminal.Resize(30, 100);
+  ASSERT_TRUE(terminal.WaitUntil(
+      [](const PtyTerminal& t) {
+        if (!t.Intense(12, 7) || t.Cells(10, 5, 20) != Repeat(kShade, 7) + "Fômenü" +
+                                                           Repeat(kShade, 7)) {
+          return false;
+        }
+        for (int row = 1; row <= 30; ++row) {
+          if (t.Cells(81, row, 20) != Blanks(20)) return false;
+          if (row > 25 && t.Row(row) != Blanks(100)) return false;
+        }
+        return true;
+      },
+      kPatience))
+      << terminal.Screen();
+  terminal.Send("v");
+  EXPECT_EQ(terminal.WaitForExit(kPatience), 0);
+  ExpectTerminalRestored(terminal);
+}
+
+}  // namespace
+}  // namespace e2e
