@@ -135,9 +135,13 @@ void MemoryFigure(const MainMenuCheck& menu_shown) {
 
 void SeriesFigure() {
   PtyProcess p({MOVECOUNT_PATH});
+  // A report checks for a waiting key just after it is drawn, and a key seen there opens
+  // a listing: every key is sent a little after its report appears.
   if (!p.WaitForText(1, "Egyenes", 5s)) Fail("no first movecount report");
+  p.Drain(50ms);
   p.Send(" ");
   if (!p.WaitForText(1, "Forditott", 2s)) Fail("no second movecount report");
+  p.Drain(50ms);
   const Clock::time_point start = Clock::now();
   p.Send(" ");
   if (!p.WaitForText(1, "Random 150", 60s)) Fail("no last random report");
