@@ -53,7 +53,7 @@ class Painter {
     jumped_ = false;
     SetPen(cell.attribute);
     AppendGlyph(out_, cell.code);
-    const bool one_column = options_.ascii_stand_ins || options_.terse || IsAsciiGlyph(cell.code);
+    const bool one_column = options_.ascii_stand_ins || !options_.wide_glyphs || IsAsciiGlyph(cell.code);
     column_ = one_column && column_ < kColumns ? column_ + 1 : 0;
   }
 
@@ -130,7 +130,9 @@ class Painter {
   bool CanRewrite(const Frame& next, int column, int row) const {
     for (int c = column_; c < column; ++c) {
       const Cell& cell = next.at(c, row);
-      if (cell.attribute != pen_ || !(options_.terse || IsAsciiGlyph(cell.code))) return false;
+      if (cell.attribute != pen_ || (options_.wide_glyphs && !IsAsciiGlyph(cell.code))) {
+        return false;
+      }
     }
     return true;
   }
@@ -200,6 +202,19 @@ std::string SelectGraphicRendition(std::uint8_t attribute, const RenderOptions& 
     }
   }
   return sgr + "m";
+}
+
+std::optional<bool> AnswersWideGlyphs(std::string_view input) {
+  static constexpr std::string_view kAnswer = "\x1b[2;";
+  for (std::size_t at = input.find(kAnswer); at != input.npos;
+       at = input.find(kAnswer, at + 1)) {
+    const std::string_view rest = input.substr(at + kAnswer.size());
+    const std::size_t digits = rest.find_first_not_of("0123456789");
+    if (digits == 0 || digits == rest.npos || rest[digits] != 'R') continue;
+    // The block was drawn in column 1: the cursor stands in column 2 after a one-cell glyph.
+    return rest.substr(0, digits) != "2";
+  }
+  return std::nullopt;
 }
 
 bool AnswersSynchronizedOutput(std::string_view input) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,10 +25,13 @@ struct RenderOptions {
   // UTF-8 form of its glyph: for terminals that cannot show UTF-8.
   bool ascii_stand_ins = false;
   // The fewest bytes: cursor moves relative (CR, LF, BS, CUF, CHA...) where shorter than
-  // CUP, SGR changes made from the pen where shorter than from SGR 0, and every glyph
-  // trusted to take one column. Needs output processing off (raw mode). Off, every move
-  // is a CUP, every SGR starts from 0, and a non-ASCII glyph is followed by a fresh CUP.
+  // CUP, and SGR changes made from the pen where shorter than from SGR 0. Needs output
+  // processing off (raw mode). Off, every move is a CUP and every SGR starts from 0.
   bool terse = false;
+  // Some terminals draw glyphs beyond ASCII (the shade block, say) two cells wide. Then
+  // the cursor's column after such a glyph is not known, and the next cell is reached by
+  // an absolute move, so rows stay aligned. Off, every glyph is trusted to take one cell.
+  bool wide_glyphs = true;
   // Frames that change more than one run of cells are sent between the marks of
   // synchronized output (private mode 2026); terminals without it ignore them.
   bool synchronized_output = false;
@@ -41,17 +45,30 @@ inline constexpr char kEndSynchronizedUpdate[] = "\x1b[?2026l";
 // key decoder drops the answer as a sequence no key sends.
 inline constexpr char kAskSynchronizedOutput[] = "\x1b[?2026$p";
 
+// Draws a shade block at the start of row 2 and asks where the cursor went (CPR): the
+// answer `CSI 2 ; 2 R` means the terminal draws such glyphs one cell wide, `CSI 2 ; 3 R`
+// two. Row 2, because a report from row 1 (`CSI 1 ; 2 R`) is what Shift-F3 sends; the key
+// decoder drops the answer as a sequence no key sends. Meant to go out before the first
+// picture, which clears the block away.
+inline constexpr char kAskGlyphWidth[] = "\x1b[2H\u2592\x1b[6n";
+
+// What `input` says of the glyph width, if it holds the answer to kAskGlyphWidth: true
+// when the block took two cells (or more), false when one.
+std::optional<bool> AnswersWideGlyphs(std::string_view input);
+
 // Whether `input` holds a terminal's answer saying it has synchronized output (the mode
 // set, reset or permanently set). Frames never wait for the answer: until it comes they
 // go out bare.
 bool AnswersSynchronizedOutput(std::string_view input);
 
 // How the real terminal is drawn on: in the fewest bytes, over `startup_attribute`, with
-// synchronized output off until the terminal says it has it.
+// synchronized output off until the terminal says it has it, and glyphs trusted to be one
+// cell wide until it says they are not.
 inline RenderOptions TerminalRenderOptions(std::uint8_t startup_attribute) {
   return RenderOptions{.startup_attribute = startup_attribute,
                        .ascii_stand_ins = false,
                        .terse = true,
+                       .wide_glyphs = false,
                        .synchronized_output = false};
 }
 

@@ -34,6 +34,8 @@ TerminalBackend::TerminalBackend(TerminalSession& session, Charset charset)
   // Asked before the first picture, which clears whatever a terminal that cannot parse
   // the question shows of it; the answer turns synchronized output on when it comes.
   session_.WriteAll(kAskSynchronizedOutput);
+  // Stand-ins are all ASCII, one cell each: nothing to ask then.
+  if (!options_.ascii_stand_ins) session_.WriteAll(kAskGlyphWidth);
   Redraw();
 }
 
@@ -128,6 +130,11 @@ void TerminalBackend::ReadInput() {
   }
   if (!options_.synchronized_output && AnswersSynchronizedOutput(bytes)) {
     options_.synchronized_output = true;
+  }
+  if (const auto wide = AnswersWideGlyphs(bytes); wide && *wide != options_.wide_glyphs) {
+    // What was drawn trusting one cell a glyph may be askew on this terminal.
+    options_.wide_glyphs = *wide;
+    Redraw();
   }
   decoder_.Feed(bytes, Now(), decoded);
   TakeKeys(decoded);

@@ -288,6 +288,40 @@ const TerseCase kTerseCases[] = {
 INSTANTIATE_TEST_SUITE_P(Renderer, TerseRender, ::testing::ValuesIn(kTerseCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Where the terminal draws glyphs beyond ASCII two cells wide, the cell after one is
+// reached by an absolute move however near it is, so the row stays aligned.
+TEST(Renderer, AfterAWideGlyphTheNextCellIsReachedAbsolutely) {
+  RenderOptions options = TerminalRenderOptions(kDefaultAttribute);
+  options.wide_glyphs = true;
+  TerminalImage shown;
+  RenderFirstPicture(shown, options);
+  Frame next = shown.frame;
+  CursorAt(next, 5, 3);
+  Render(shown, next, options);
+  Put(next, 5, 3, 0xB1);
+  Put(next, 6, 3, 0xB1);
+  Put(next, 7, 3, 'A');
+  Put(next, 8, 3, 'B');
+  CursorAt(next, 9, 3);
+  EXPECT_EQ(Visible(Render(shown, next, options)),
+            Visible("\u2592\x1b[6G\u2592\x1b[7GAB"));
+}
+
+TEST(Renderer, GlyphWidthIsTakenFromTheCursorReportOfRowTwo) {
+  const struct {
+    const char* input;
+    std::optional<bool> wide;
+  } cases[] = {
+      {"\x1b[2;2R", false},        {"\x1b[2;3R", true},  {"\x1b[2;4R", true},
+      {"x\x1b[2;3Ry", true},       {"\x1b[1;2R", std::nullopt},  // Shift-F3, not an answer
+      {"\x1b[2;R", std::nullopt},  {"\x1b[2;3", std::nullopt},   {"", std::nullopt},
+      {"\x1b[12;3R", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(AnswersWideGlyphs(c.input), c.wide) << Visible(c.input);
+  }
+}
+
 // Synchronized output: only an update of more than one run is wrapped, and the wrapping
 // adds nothing else.
 struct SyncCase {
@@ -564,6 +598,13 @@ TEST_P(RendererOnVterm, TerminalShowsEveryFrameSentInTheFewestBytes) {
   RenderOptions options = TerminalRenderOptions(GetParam());
   options.synchronized_output = true;
   ExpectTerminalShowsEveryFrame(options, 777u + GetParam());
+}
+
+// The same, on a terminal that has said it draws some glyphs two cells wide.
+TEST_P(RendererOnVterm, TerminalShowsEveryFrameWithAbsoluteMovesAfterWideGlyphs) {
+  RenderOptions options = TerminalRenderOptions(GetParam());
+  options.wide_glyphs = true;
+  ExpectTerminalShowsEveryFrame(options, 4242u + GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderer, RendererOnVterm, ::testing::Values(0x07, 0x17, 0x70));

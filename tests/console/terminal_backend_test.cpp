@@ -230,6 +230,26 @@ TEST_F(Backend, SynchronizedOutputStartsWithTheTerminalsAnswer) {
   EXPECT_TRUE(sent.ends_with(kEndSynchronizedUpdate)) << sent;
 }
 
+TEST_F(Backend, ATerminalDrawingWideGlyphsGetsAnAlignedRedraw) {
+  Frame frame = BlankFrame(kDefaultAttribute);
+  frame.at(3, 4).code = 0xB1;
+  frame.at(4, 4).code = 'x';
+  frame.cursor_column = 5;
+  frame.cursor_row = 4;
+  backend_->Present(frame);
+  Output();
+
+  Type("\x1b[2;3R");  // the shade block took two cells
+  EXPECT_TRUE(Keys(backend_->Now() + 50 * kMicrosPerMilli).empty()) << "the answer is no key";
+  RenderOptions wide = TerminalRenderOptions(kDefaultAttribute);
+  wide.wide_glyphs = true;
+  TerminalImage image;
+  std::string expected = RenderFirstPicture(image, wide);
+  expected += Render(image, frame, wide);
+  EXPECT_EQ(Output(), expected);
+  EXPECT_NE(expected.find("\x1b[4G"), std::string::npos) << "x is reached absolutely";
+}
+
 // The backend on a terminal of a given size, which the test changes as a user would; the
 // SIGWINCH that the kernel sends only to the terminal's own processes is raised by hand.
 class SizedBackend : public Pty {
@@ -283,7 +303,7 @@ class SizedBackend : public Pty {
 
 TEST_F(SizedBackend, TooSmallAtTheStartShowsTheNoticeInsteadOfThePicture) {
   Start(24, 80);
-  EXPECT_EQ(Output(), "\x1b[?7l" + std::string(kAskSynchronizedOutput) +
+  EXPECT_EQ(Output(), "\x1b[?7l" + std::string(kAskSynchronizedOutput) + kAskGlyphWidth +
                           RenderSizeNotice(24, 80, Charset::kUtf8));
   backend_->Present(SomeFrame('x'));
   EXPECT_EQ(Output(), "") << "nothing of the picture reaches a terminal too small for it";
