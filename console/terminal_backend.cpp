@@ -18,11 +18,6 @@ Micros ClockMicros(clockid_t clock) {
   return Micros{now.tv_sec} * 1'000'000 + now.tv_nsec / 1000;
 }
 
-timespec ToTimespec(Micros micros) {
-  return timespec{static_cast<time_t>(micros / 1'000'000),
-                  static_cast<long>(micros % 1'000'000) * 1000};
-}
-
 }  // namespace
 
 TerminalBackend::TerminalBackend(TerminalSession& session, Charset charset)
@@ -86,11 +81,12 @@ void TerminalBackend::WaitOnce(std::optional<Micros> until) {
   std::optional<Micros> wake = until;
   if (const auto esc = decoder_.Deadline()) wake = wake ? std::min(*wake, *esc) : *esc;
 
-  pollfd fds[2] = {{session_.wake_fd(), POLLIN, 0}, {session_.in(), POLLIN, 0}};
-  const nfds_t count = input_open_ ? 2 : 1;
-  timespec timeout{};
-  if (wake) timeout = ToTimespec(std::max<Micros>(0, *wake - Now()));
-  const int ready = ppoll(fds, count, wake ? &timeout : nullptr, nullptr);
+  timer_.Arm(wake);
+  pollfd fds[3] = {{session_.wake_fd(), POLLIN, 0},
+                   {timer_.fd(), POLLIN, 0},
+                   {session_.in(), POLLIN, 0}};
+  const nfds_t count = input_open_ ? 3 : 2;
+  const int ready = ppoll(fds, count, nullptr, nullptr);
   if (ready < 0 && errno != EINTR) {
     // poll itself failing leaves no way to wait for keys: the program ends as on a break.
     session_.SignalBreak();
@@ -98,7 +94,7 @@ void TerminalBackend::WaitOnce(std::optional<Micros> until) {
   }
   if (ready > 0) {
     if (fds[0].revents != 0) session_.DrainWakeups();
-    if (input_open_ && fds[1].revents != 0) ReadInput();
+    if (input_open_ && fds[2].revents != 0) ReadInput();
   }
   FollowTerminal();
   if (const auto esc = decoder_.Deadline(); esc && Now() >= *esc) {

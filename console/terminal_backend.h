@@ -14,6 +14,7 @@
 
 #include "console/ascii_fallback.h"
 #include "console/backend.h"
+#include "console/deadline_timer.h"
 #include "console/key_decoder.h"
 #include "console/renderer.h"
 #include "console/terminal_session.h"
@@ -55,6 +56,7 @@ class TerminalBackend final : public Backend {
   // False while the terminal is smaller than the screen and shows the size notice.
   bool fits_ = true;
   KeyDecoder decoder_;
+  DeadlineTimer timer_;
   std::deque<KeyEvent> queue_;
   // False after end of input or a read error: fd 0 is no longer polled, so a closed
   // terminal cannot make every wait return at once.

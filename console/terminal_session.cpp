@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <array>
@@ -64,6 +65,7 @@ TerminalSession::TerminalSession(int in, int out) : in_(in), out_(out) {
   InstallSignalHandlers();
   EnterRawMode();
   StartModes();
+  SharpenTimers();
 }
 
 // undo_ runs every step in reverse as it is destroyed.
@@ -78,6 +80,14 @@ void TerminalSession::MakeWakePipe() {
     close(wake_read_);
     close(wake_write_);
   });
+}
+
+void TerminalSession::SharpenTimers() {
+  // The kernel may let a timed wait end up to the thread's slack (50 us by default) late,
+  // to batch wake-ups; delays of a teaching program should end on their deadline.
+  const int previous = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+  if (previous < 0 || prctl(PR_SET_TIMERSLACK, 1, 0, 0, 0) != 0) return;
+  undo_.Push([previous] { prctl(PR_SET_TIMERSLACK, previous, 0, 0, 0); });
 }
 
 void TerminalSession::InstallSignalHandlers() {

@@ -79,6 +79,7 @@ class TerminalSession {
   void InstallSignalHandlers();
   void EnterRawMode();
   void StartModes();
+  void SharpenTimers();
 
   static void OnInterrupt(int signal);
   static void OnResize(int signal);
