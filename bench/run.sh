@@ -26,4 +26,4 @@ trap 'rm -f "$rows"' EXIT
 
 echo "| figure | target | measured | met? |"
 echo "| --- | --- | --- | --- |"
-grep '^ROW|' "$rows" | cut -d'|' -f2- | sed 's/^/| /; s/|/ | /g; s/$/ |/'
+grep '^ROW|' "$rows" | cut -d'|' -f2- | sed 's/|/ | /g; s/^/| /; s/$/ |/'
