@@ -3,18 +3,14 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <chrono>
 #include <cstring>
 #include <string>
 
 #include "tests/e2e/pty_terminal.h"
+#include "tests/e2e/screen_text.h"
 
 namespace e2e {
 namespace {
-
-using namespace std::chrono_literals;
-
-constexpr auto kPatience = 5s;
 
 // The first run of digits in `text`, or "" when there is none.
 std::string FirstNumber(const std::string& text) {

@@ -4,20 +4,16 @@
 
 #include <algorithm>
 #include <iterator>
-#include <chrono>
 #include <numeric>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/pty_terminal.h"
+#include "tests/e2e/screen_text.h"
 
 namespace e2e {
 namespace {
-
-using namespace std::chrono_literals;
-
-constexpr auto kPatience = 5s;
 
 std::string Padded(std::string text) {
   text.resize(80, ' ');

@@ -1,6 +1,7 @@
 // The harness against plain programs whose behaviour on a terminal is well known, so a
 // fault in the harness is not mistaken for one in our programs.
 #include "tests/e2e/pty_terminal.h"
+#include "tests/e2e/screen_text.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -14,8 +15,6 @@ namespace e2e {
 namespace {
 
 using namespace std::chrono_literals;
-
-constexpr auto kPatience = 5s;
 
 std::vector<std::string> Sh(std::string script) { return {"/bin/sh", "-c", std::move(script)}; }
 

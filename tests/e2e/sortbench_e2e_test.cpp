@@ -6,74 +6,16 @@
 
 #include <chrono>
 #include <string>
-#include <string_view>
 
 #include "tests/e2e/pty_terminal.h"
+#include "tests/e2e/screen_text.h"
+#include "tests/e2e/sortbench_screens.h"
 
 namespace e2e {
 namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-
-constexpr auto kPatience = 5s;
-constexpr std::string_view kShade = "\u2592";
-
-std::string Repeat(std::string_view text, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += text;
-  return out;
-}
-
-std::string Blanks(int count) { return std::string(count, ' '); }
-
-// The main menu's frame spans columns 10..29 and rows 5..10; the title stands centred in
-// its top border, the items one per row from column 11.
-std::string MenuTopRow() {
-  return Blanks(9) + Repeat(kShade, 7) + "Fômenü" + Repeat(kShade, 7) + Blanks(51);
-}
-std::string MenuItemRow(std::string_view item, int length) {
-  return Blanks(9) + std::string(kShade) + std::string(item) + Blanks(18 - length) +
-         std::string(kShade) + Blanks(51);
-}
-std::string MenuBottomRow() { return Blanks(9) + Repeat(kShade, 20) + Blanks(51); }
-
-struct MenuItem {
-  int row;
-  const char* text;
-  int length;  // in columns
-};
-constexpr MenuItem kMainMenuItems[] = {
-    {6, "Paramétermegadás", 16},
-    {7, "Feltöltés", 9},
-    {8, "Rendezési módszer", 17},
-    {9, "Vége", 4},
-};
-
-bool MainMenuShown(const PtyTerminal& t) {
-  if (t.Row(5) != MenuTopRow() || t.Row(10) != MenuBottomRow()) return false;
-  for (const MenuItem& item : kMainMenuItems) {
-    if (t.Row(item.row) != MenuItemRow(item.text, item.length)) return false;
-  }
-  return t.Intense(12, 6);  // the first item highlighted
-}
-
-// The leaving screen: a frame over columns 1..79 and rows 1..24, "Vége" at (38, 12).
-// All of it, since the terminal shows a picture a row at a time.
-bool LeavingScreenShown(const PtyTerminal& t) {
-  const std::string border = Repeat(kShade, 79) + " ";
-  const std::string side = std::string(kShade) + Blanks(77) + std::string(kShade) + " ";
-  const std::string middle = std::string(kShade) + Blanks(36) + "Vége" + Blanks(37) +
-                             std::string(kShade) + " ";
-  for (int row = 1; row <= 25; ++row) {
-    const std::string& expected = row == 1 || row == 24 ? border
-                                  : row == 12           ? middle
-                                  : row == 25           ? Blanks(80)
-                                                        : side;
-    if (t.Row(row) != expected) return false;
-  }
-  return true;
-}
 
 class SortbenchTest : public ::testing::Test {
  protected:

@@ -2,47 +2,15 @@
 // timed run listing the same data, and the size prompt that rejects and then accepts.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "tests/e2e/pty_terminal.h"
+#include "tests/e2e/screen_text.h"
+#include "tests/e2e/sortbench_screens.h"
 
 namespace e2e {
 namespace {
-
-using namespace std::chrono_literals;
-
-constexpr auto kPatience = 5s;
-constexpr std::string_view kShade = "\u2592";
-
-std::string Repeat(std::string_view text, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += text;
-  return out;
-}
-std::string Blanks(int count) { return std::string(count, ' '); }
-
-bool RowHas(const PtyTerminal& t, int row, std::string_view text) {
-  return t.Row(row).find(text) != std::string::npos;
-}
-
-bool MainMenuShown(const PtyTerminal& t) {
-  return t.Row(5) == Blanks(9) + Repeat(kShade, 7) + "Fômenü" + Repeat(kShade, 7) + Blanks(51) &&
-         t.Row(9) == Blanks(9) + std::string(kShade) + "Vége" + Blanks(14) +
-                         std::string(kShade) + Blanks(51);
-}
-
-// A menu other than the main one, told by its title on row 5 and its last item.
-auto MenuShown(std::string_view title) {
-  return [title](const PtyTerminal& t) { return RowHas(t, 5, title) && RowHas(t, 11, "Vége"); };
-}
-
-bool LeavingScreenShown(const PtyTerminal& t) {
-  return t.Row(12) == std::string(kShade) + Blanks(36) + "Vége" + Blanks(37) +
-                          std::string(kShade) + " ";
-}
 
 // The bar at (40, 24) that turns while a screen waits for a key: drawn after all else.
 bool BarTurning(const PtyTerminal& t) { return t.Cells(40, 24, 1) != " "; }
@@ -77,7 +45,7 @@ class SortbenchJourney : public ::testing::Test {
 TEST_F(SortbenchJourney, FillListSortAndLeave) {
   Expect(MainMenuShown, "main menu");
   terminal_.Send("f");
-  Expect(MenuShown("Föltöltések"), "fill menu");
+  Expect(FillMenuShown, "fill menu");
   terminal_.Send("n");
   // 100 entries: 14 full rows and a last one with entries 99 and 100.
   Expect([](const PtyTerminal& t) { return t.Cells(13, 16, 6) == "  100:" && BarTurning(t); },
@@ -91,13 +59,13 @@ TEST_F(SortbenchJourney, FillListSortAndLeave) {
   }
 
   terminal_.Send(" ");
-  Expect(MenuShown("Föltöltések"), "fill menu after the listing");
+  Expect(FillMenuShown, "fill menu after the listing");
   terminal_.Send("v");
   Expect(LeavingScreenShown, "leaving screen of the fill menu");
-  Expect(MainMenuShown, "main menu again");
+  Expect(MainMenuRowsShown, "main menu again");
 
   terminal_.Send("r");
-  Expect(MenuShown("Rendezések"), "sort menu");
+  Expect(SortMenuShown, "sort menu");
   terminal_.Send("b");
   Expect([](const PtyTerminal& t) { return RowHas(t, 17, "századmásodperc.") && BarTurning(t); },
          "timed run listing");
@@ -106,10 +74,10 @@ TEST_F(SortbenchJourney, FillListSortAndLeave) {
   EXPECT_EQ(ListedValues(terminal_, 100), filled) << "the run lists the data of the fill";
 
   terminal_.Send("x");
-  Expect(MenuShown("Rendezések"), "sort menu after the run");
+  Expect(SortMenuShown, "sort menu after the run");
   terminal_.Send("\x1b");
   Expect(LeavingScreenShown, "leaving screen of the sort menu");
-  Expect(MainMenuShown, "main menu at the end");
+  Expect(MainMenuRowsShown, "main menu at the end");
   terminal_.Send("\x1b");
   Expect(LeavingScreenShown, "leaving screen of the program");
   EXPECT_EQ(terminal_.WaitForExit(kPatience), 0);
@@ -121,8 +89,7 @@ TEST_F(SortbenchJourney, FillListSortAndLeave) {
 TEST_F(SortbenchJourney, SizePromptRejectsThenAcceptsAndTheNextFillUsesTheSize) {
   Expect(MainMenuShown, "main menu");
   terminal_.Send("p");
-  Expect([](const PtyTerminal& t) { return t.Cells(20, 12, 22) == "Tömbméret (100..1000):"; },
-         "size prompt");
+  Expect(SizePromptShown, "size prompt");
   terminal_.Send("99");
   Expect([](const PtyTerminal& t) { return t.Cells(42, 12, 3) == "99 "; }, "the entry echoed");
   terminal_.Send("\r");
@@ -133,7 +100,7 @@ TEST_F(SortbenchJourney, SizePromptRejectsThenAcceptsAndTheNextFillUsesTheSize) 
       "the prompt again, its entry blanked");
 
   terminal_.Send("150\r");
-  Expect(MainMenuShown, "main menu after an accepted size");
+  Expect(MainMenuRowsShown, "main menu after an accepted size");
   terminal_.Send("fa");
   // 150 entries: 21 full rows and 3 more, on the inner window's last row.
   Expect([](const PtyTerminal& t) { return t.Cells(24, 23, 6) == "  150:"; },

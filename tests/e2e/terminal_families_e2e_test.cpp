@@ -2,61 +2,21 @@
 // do what its PC key does there, and leave nothing stray behind.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <string>
-#include <string_view>
 
 #include "tests/e2e/pty_terminal.h"
+#include "tests/e2e/screen_text.h"
+#include "tests/e2e/sortbench_screens.h"
 
 namespace e2e {
 namespace {
-
-using namespace std::chrono_literals;
-
-constexpr auto kPatience = 5s;
-constexpr std::string_view kShade = "\u2592";
-
-std::string Repeat(std::string_view text, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += text;
-  return out;
-}
-std::string Blanks(int count) { return std::string(count, ' '); }
-
-constexpr const char* kItems[] = {"Paramétermegadás", "Feltöltés", "Rendezési módszer", "Vége"};
-constexpr int kItemLengths[] = {16, 9, 17, 4};
-
-// The main menu with item `highlighted` (1..4) bright in full and the others dim but for
-// their hot-key letter.
-auto MainMenuHighlighting(int highlighted) {
-  return [highlighted](const PtyTerminal& t) {
-    if (t.Row(5) != Blanks(9) + Repeat(kShade, 7) + "Fômenü" + Repeat(kShade, 7) + Blanks(51)) {
-      return false;
-    }
-    for (int item = 1; item <= 4; ++item) {
-      const int row = item + 5;
-      const std::string expected = Blanks(9) + std::string(kShade) + kItems[item - 1] +
-                                   Blanks(18 - kItemLengths[item - 1]) + std::string(kShade) +
-                                   Blanks(51);
-      if (t.Row(row) != expected || t.Intense(12, row) != (item == highlighted)) return false;
-    }
-    return true;
-  };
-}
 
 // The help box of the first item: its frame from column 30 of row 10, its number 1 at
 // (34, 14).
 bool HelpBoxOfTheFirstItem(const PtyTerminal& t) {
   return t.Cells(30, 10, 50) == Repeat(kShade, 50) && t.Cells(33, 14, 3) == " 1 ";
 }
-bool LeavingScreenShown(const PtyTerminal& t) {
-  return t.Row(12) == std::string(kShade) + Blanks(36) + "Vége" + Blanks(37) +
-                          std::string(kShade) + " ";
-}
-bool FillMenuShown(const PtyTerminal& t) { return t.Row(5).find("Föltöltések") != std::string::npos; }
-bool SortMenuShown(const PtyTerminal& t) { return t.Row(5).find("Rendezések") != std::string::npos; }
-bool SizePromptShown(const PtyTerminal& t) { return t.Cells(20, 12, 9) == "Tömbméret"; }
 
 struct FamilyCase {
   const char* name;

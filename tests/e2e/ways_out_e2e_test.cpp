@@ -11,9 +11,10 @@
 #include <functional>
 #include <regex>
 #include <string>
-#include <string_view>
 
 #include "tests/e2e/pty_terminal.h"
+#include "tests/e2e/screen_text.h"
+#include "tests/e2e/sortbench_screens.h"
 
 namespace e2e {
 namespace {
@@ -21,20 +22,6 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr auto kPatience = 5s;
-constexpr std::string_view kShade = "\u2592";
-
-std::string Repeat(std::string_view text, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += text;
-  return out;
-}
-std::string Blanks(int count) { return std::string(count, ' '); }
-
-bool SortbenchMenuShown(const PtyTerminal& t) {
-  return t.Row(5) == Blanks(9) + Repeat(kShade, 7) + "Fômenü" + Repeat(kShade, 7) + Blanks(51) &&
-         t.Row(10) == Blanks(9) + Repeat(kShade, 20) + Blanks(51);
-}
 bool MovecountReportShown(const PtyTerminal& t) {
   return t.Row(8).starts_with("   - \" -  maximum: 2797");
 }
@@ -45,7 +32,7 @@ struct Program {
   bool (*first_screen)(const PtyTerminal&);
 };
 const Program kPrograms[] = {
-    {"sortbench", SORTBENCH_PATH, SortbenchMenuShown},
+    {"sortbench", SORTBENCH_PATH, MainMenuShown},
     {"movecount", MOVECOUNT_PATH, MovecountReportShown},
 };
 
@@ -183,7 +170,7 @@ TEST(WaysOut, WithoutATerminalTheProgramSaysSoAndDrawsNothing) {
 
 TEST(WaysOut, TooSmallWindowShowsANoticeKeysStillWorkAndGrowingBackRedrawsAll) {
   PtyTerminal terminal({SORTBENCH_PATH});
-  ASSERT_TRUE(terminal.WaitUntil(SortbenchMenuShown, kPatience)) << terminal.Screen();
+  ASSERT_TRUE(terminal.WaitUntil(MainMenuShown, kPatience)) << terminal.Screen();
   const std::string menu = terminal.Screen();
 
   terminal.Resize(24, 80);
@@ -209,8 +196,7 @@ TEST(WaysOut, TooSmallWindowShowsANoticeKeysStillWorkAndGrowingBackRedrawsAll) {
   terminal.Resize(30, 100);
   ASSERT_TRUE(terminal.WaitUntil(
       [](const PtyTerminal& t) {
-        if (!t.Intense(12, 7) || t.Cells(10, 5, 20) != Repeat(kShade, 7) + "Fômenü" +
-                                                           Repeat(kShade, 7)) {
+        if (!t.Intense(12, 7) || t.Cells(10, 5, 20) != MenuTitleBorder()) {
           return false;
         }
         for (int row = 1; row <= 30; ++row) {
