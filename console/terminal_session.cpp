@@ -62,6 +62,7 @@ void TerminalSession::Undo::RunAll() noexcept {
 TerminalSession::TerminalSession(int in, int out) : in_(in), out_(out) {
   if (tcgetattr(in_, &saved_) != 0) Fail("tcgetattr");
   MakeWakePipe();
+  MakeSignalStack();
   InstallSignalHandlers();
   EnterRawMode();
   StartModes();
@@ -90,6 +91,18 @@ void TerminalSession::SharpenTimers() {
   undo_.Push([previous] { prctl(PR_SET_TIMERSLACK, previous, 0, 0, 0); });
 }
 
+void TerminalSession::MakeSignalStack() {
+  constexpr std::size_t kSize = 64 * 1024;
+  signal_stack_ = std::make_unique<char[]>(kSize);
+  stack_t stack{};
+  stack.ss_sp = signal_stack_.get();
+  stack.ss_size = kSize;
+  stack_t previous{};
+  // Without it the handlers run on the program's stack, as before: worse only for overflows.
+  if (sigaltstack(&stack, &previous) != 0) return;
+  undo_.Push([previous] { sigaltstack(&previous, nullptr); });
+}
+
 void TerminalSession::InstallSignalHandlers() {
   TerminalSession* expected = nullptr;
   if (!active_session.compare_exchange_strong(expected, this)) {
@@ -110,6 +123,7 @@ void TerminalSession::InstallSignalHandlers() {
   for (const auto [signal, handler] : kHandled) {
     struct sigaction action {};
     action.sa_handler = handler;
+    action.sa_flags = SA_ONSTACK;
     sigemptyset(&action.sa_mask);
     for (int masked : kMaskedSignals) sigaddset(&action.sa_mask, masked);
     struct sigaction previous {};

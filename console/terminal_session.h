@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,6 +77,7 @@ class TerminalSession {
   };
 
   void MakeWakePipe();
+  void MakeSignalStack();
   void InstallSignalHandlers();
   void EnterRawMode();
   void StartModes();
@@ -99,6 +101,9 @@ class TerminalSession {
   std::atomic<bool> break_signalled_{false};
   std::atomic<bool> resized_{false};
   std::atomic<bool> continued_{false};
+  // The stack the handlers run on, so that a crash from a stack overflow can still give
+  // the terminal back.
+  std::unique_ptr<char[]> signal_stack_;
   // Declared last: destroyed first, so the undo steps still see the members above.
   Undo undo_;
 };

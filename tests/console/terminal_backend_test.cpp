@@ -7,6 +7,8 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -84,6 +86,35 @@ TEST_F(Pty, SessionSetsRawModeAndRestoresTheTerminalExactly) {
   ASSERT_EQ(tcgetattr(slave_, &after), 0);
   EXPECT_TRUE(SameTermios(after, found_));
   EXPECT_EQ(Output(), "\x1b[0m\x1b[?7h\x1b[?25h");
+}
+
+// Recurses until the stack runs out; `go_on` only keeps the compiler from seeing that.
+int Overflow(const volatile bool& go_on, int depth) {
+  volatile char frame[1024];
+  frame[0] = static_cast<char>(depth);
+  if (!go_on) return frame[0];
+  return Overflow(go_on, depth + 1) + frame[0];
+}
+
+// A stack overflow leaves no stack for a handler: the session's own signal stack lets it
+// give the terminal back all the same, and the process still dies of the SIGSEGV.
+TEST_F(Pty, StackOverflowStillRestoresTheTerminal) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit no_core{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
+    TerminalSession session(slave_, slave_);
+    const volatile bool go_on = true;
+    _exit(Overflow(go_on, 0));
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << "status " << status;
+  termios after{};
+  ASSERT_EQ(tcgetattr(slave_, &after), 0);
+  EXPECT_TRUE(SameTermios(after, found_));
+  EXPECT_TRUE(Output().ends_with("\x1b[0m\x1b[?7h\x1b[?25h")) << "modes written back";
 }
 
 TEST_F(Pty, SignalHandlersAreGivenBack) {
