@@ -23,28 +23,27 @@ Frame FullScreen(std::uint8_t salt) {
   return frame;
 }
 
-void BM_FullScreenChange(benchmark::State& state) {
+// Renders `a` and `b` in turn, each frame a change from the one before.
+void RenderAlternately(benchmark::State& state, const Frame& a, const Frame& b) {
   const console::RenderOptions options = console::TerminalRenderOptions(console::kDefaultAttribute);
-  const Frame frames[2] = {FullScreen(0), FullScreen(1)};
+  const Frame* frames[2] = {&a, &b};
   console::TerminalImage shown;
   console::RenderFirstPicture(shown, options);
   std::size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(console::Render(shown, frames[++i % 2], options));
+    benchmark::DoNotOptimize(console::Render(shown, *frames[++i % 2], options));
   }
+}
+
+void BM_FullScreenChange(benchmark::State& state) {
+  RenderAlternately(state, FullScreen(0), FullScreen(1));
 }
 BENCHMARK(BM_FullScreenChange);
 
 void BM_OneCellChange(benchmark::State& state) {
-  const console::RenderOptions options = console::TerminalRenderOptions(console::kDefaultAttribute);
-  Frame frames[2] = {FullScreen(0), FullScreen(0)};
-  frames[1].at(40, 24).code = '/';
-  console::TerminalImage shown;
-  console::RenderFirstPicture(shown, options);
-  std::size_t i = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(console::Render(shown, frames[++i % 2], options));
-  }
+  Frame changed = FullScreen(0);
+  changed.at(40, 24).code = '/';
+  RenderAlternately(state, FullScreen(0), changed);
 }
 BENCHMARK(BM_OneCellChange);
 

@@ -202,32 +202,18 @@ void TerminalSession::RestoreFromHandler() const {
   WriteRaw(out_, kRestoreModes, sizeof kRestoreModes - 1);
 }
 
-void TerminalSession::OnInterrupt(int) {
+void TerminalSession::RaiseFlag(std::atomic<bool> TerminalSession::*flag) {
   const int saved_errno = errno;
   if (TerminalSession* session = active_session.load()) {
-    session->SignalBreak();
+    (session->*flag).store(true, std::memory_order_relaxed);
     session->Wake();
   }
   errno = saved_errno;
 }
 
-void TerminalSession::OnResize(int) {
-  const int saved_errno = errno;
-  if (TerminalSession* session = active_session.load()) {
-    session->resized_.store(true, std::memory_order_relaxed);
-    session->Wake();
-  }
-  errno = saved_errno;
-}
-
-void TerminalSession::OnContinue(int) {
-  const int saved_errno = errno;
-  if (TerminalSession* session = active_session.load()) {
-    session->continued_.store(true, std::memory_order_relaxed);
-    session->Wake();
-  }
-  errno = saved_errno;
-}
+void TerminalSession::OnInterrupt(int) { RaiseFlag(&TerminalSession::break_signalled_); }
+void TerminalSession::OnResize(int) { RaiseFlag(&TerminalSession::resized_); }
+void TerminalSession::OnContinue(int) { RaiseFlag(&TerminalSession::continued_); }
 
 void TerminalSession::OnTermination(int signal) {
   if (TerminalSession* session = active_session.load()) session->RestoreFromHandler();

@@ -83,6 +83,8 @@ class TerminalSession {
   void StartModes();
   void SharpenTimers();
 
+  // Sets one of the flags below and wakes the main loop; async-signal-safe.
+  static void RaiseFlag(std::atomic<bool> TerminalSession::*flag);
   static void OnInterrupt(int signal);
   static void OnResize(int signal);
   static void OnContinue(int signal);
