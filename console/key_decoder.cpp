@@ -1,5 +1,7 @@
 #include "console/key_decoder.h"
 
+#include <algorithm>
+
 #include "console/cp437.h"
 
 namespace console {
@@ -11,6 +13,46 @@ constexpr unsigned char kEscByte = 0x1B;
 
 bool IsParameterOrIntermediate(unsigned char b) { return b >= 0x20 && b <= 0x3F; }
 bool IsFinal(unsigned char b) { return b >= 0x40 && b <= 0x7E; }
+
+// What follows ESC to start a string a terminal may send (OSC `]`, DCS `P`, APC `_`,
+// PM `^`); it runs to BEL or `ESC \`. No key sends one, except that the same two bytes
+// alone are Alt with that key.
+bool IsStringIntroducer(unsigned char b) { return b == ']' || b == 'P' || b == '_' || b == '^'; }
+
+constexpr unsigned char kBell = 0x07;
+
+// The parameters of a reply: numbers separated by ';', after an optional private marker
+// and before optional intermediates. nullopt when anything else is there.
+struct ReplyParameters {
+  char marker = 0;
+  int values[2] = {0, 0};
+  int count = 0;
+  std::string_view intermediates;
+};
+std::optional<ReplyParameters> ParseReply(std::string_view body) {
+  ReplyParameters reply;
+  if (!body.empty() && body.front() >= 0x3C && body.front() <= 0x3F) {
+    reply.marker = body.front();
+    body.remove_prefix(1);
+  }
+  const auto end = body.find_first_not_of("0123456789;");
+  reply.intermediates = end == body.npos ? std::string_view() : body.substr(end);
+  body = body.substr(0, end);
+  if (reply.intermediates.find_first_not_of(" !\"#$%&'()*+,-./") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  if (body.empty()) return reply;
+  reply.count = 1;
+  for (const char c : body) {
+    if (c == ';') {
+      if (++reply.count > 2) return std::nullopt;
+    } else {
+      int& value = reply.values[reply.count - 1];
+      value = std::min(value * 10 + (c - '0'), 99'999);
+    }
+  }
+  return reply;
+}
 
 // A byte that is a whole key by itself (anything below 0x80 except Esc).
 std::optional<KeyEvent> SingleByteKey(unsigned char b) {
@@ -43,9 +85,12 @@ bool IsRxvtShiftFinal(unsigned char b, std::string_view body) {
 
 }  // namespace
 
-void KeyDecoder::Feed(std::string_view bytes, Micros now, std::vector<KeyEvent>& keys) {
+void KeyDecoder::Feed(std::string_view bytes, Micros now, std::vector<InputEvent>& keys) {
   // Whatever was held and has run out of time is settled before the new bytes count.
   Settle(now, keys);
+  if (cursor_report_due_until_ && now > *cursor_report_due_until_) {
+    cursor_report_due_until_.reset();
+  }
   for (const char c : bytes) Step(static_cast<unsigned char>(c), keys);
   if (!bytes.empty()) last_byte_at_ = now;
 }
@@ -55,7 +100,7 @@ std::optional<Micros> KeyDecoder::Deadline() const {
   return last_byte_at_ + kEscTimeout;
 }
 
-void KeyDecoder::Settle(Micros now, std::vector<KeyEvent>& keys) {
+void KeyDecoder::Settle(Micros now, std::vector<InputEvent>& keys) {
   if (state_ == State::kGround || now < last_byte_at_ + kEscTimeout) return;
   switch (state_) {
     case State::kEsc:
@@ -66,11 +111,21 @@ void KeyDecoder::Settle(Micros now, std::vector<KeyEvent>& keys) {
       keys.push_back(KeyEvent::Code(keys::kEsc));
       break;
     case State::kSequence:
-      // `ESC O` with nothing after it is what Alt-Shift-O sends; any other unfinished
-      // sequence is dropped.
-      if (introducer_ == Introducer::kSs3 && held_.size() == body_start_) {
+      // `ESC O` with nothing after it is what Alt-Shift-O sends, `ESC [` Alt-[; any other
+      // unfinished sequence is dropped.
+      if (held_.size() == body_start_) {
         if (alt_prefix_) keys.push_back(KeyEvent::Code(keys::kEsc));
-        keys.push_back(KeyEvent::Extended(*key_table::AltKeyScanCode('O')));
+        const char key = introducer_ == Introducer::kSs3 ? 'O' : '[';
+        keys.push_back(KeyEvent::Extended(*key_table::AltKeyScanCode(key)));
+      }
+      break;
+    case State::kStringStart:
+      // Nothing came after the introducer: it was Alt with that key, or Esc and the key.
+      if (const auto scan = key_table::AltKeyScanCode(held_.back())) {
+        keys.push_back(KeyEvent::Extended(*scan));
+      } else {
+        keys.push_back(KeyEvent::Code(keys::kEsc));
+        keys.push_back(KeyEvent::Code(static_cast<std::uint8_t>(held_.back())));
       }
       break;
     default:
@@ -79,7 +134,7 @@ void KeyDecoder::Settle(Micros now, std::vector<KeyEvent>& keys) {
   Reset();
 }
 
-void KeyDecoder::Step(unsigned char byte, std::vector<KeyEvent>& keys) {
+void KeyDecoder::Step(unsigned char byte, std::vector<InputEvent>& keys) {
   switch (state_) {
     case State::kGround: return StepGround(byte, keys);
     case State::kEsc: return StepAfterEsc(byte, keys);
@@ -88,10 +143,14 @@ void KeyDecoder::Step(unsigned char byte, std::vector<KeyEvent>& keys) {
     case State::kLinuxFunction: return StepLinuxFunction(byte, keys);
     case State::kSkipSequence: return StepSkipSequence(byte, keys);
     case State::kUtf8: return StepUtf8(byte, keys);
+    case State::kStringStart: return StepStringStart(byte);
+    case State::kString: return StepString(byte);
+    case State::kStringEsc: return StepStringEsc(byte, keys);
+    case State::kMouse: return StepMouse();
   }
 }
 
-void KeyDecoder::StepGround(unsigned char byte, std::vector<KeyEvent>& keys) {
+void KeyDecoder::StepGround(unsigned char byte, std::vector<InputEvent>& keys) {
   if (byte == kEscByte) {
     held_.push_back(static_cast<char>(byte));
     state_ = State::kEsc;
@@ -102,11 +161,12 @@ void KeyDecoder::StepGround(unsigned char byte, std::vector<KeyEvent>& keys) {
   }
 }
 
-// After a lone Esc: `[` or `O` starts a sequence; a letter or digit is Alt with that key
-// (either case of a letter gives the same key, as on a PC); anything else means the Esc
-// was a key of its own, and the byte is decoded as if the Esc had not been there (so
-// Esc followed quickly by ',' or Enter gives Esc, then ',' or Enter).
-void KeyDecoder::StepAfterEsc(unsigned char byte, std::vector<KeyEvent>& keys) {
+// After a lone Esc: `[` or `O` starts a sequence, `]`, `P`, `_` or `^` a string; a key
+// that Alt combines with on the PC (a letter in either case, a digit, punctuation, Enter,
+// Backspace, Tab) is Alt with that key; anything else means the Esc was a key of its
+// own, and the byte is decoded as if the Esc had not been there (so Esc followed quickly
+// by Ctrl-A gives Esc, then Ctrl-A).
+void KeyDecoder::StepAfterEsc(unsigned char byte, std::vector<InputEvent>& keys) {
   if (byte == kEscByte) {
     held_.push_back(static_cast<char>(byte));
     state_ = State::kEscEsc;
@@ -114,8 +174,15 @@ void KeyDecoder::StepAfterEsc(unsigned char byte, std::vector<KeyEvent>& keys) {
     StartSequence(Introducer::kCsi, byte);
   } else if (byte == 'O') {
     StartSequence(Introducer::kSs3, byte);
+  } else if (IsStringIntroducer(byte)) {
+    held_.push_back(static_cast<char>(byte));
+    state_ = State::kStringStart;
   } else if (const auto scan = key_table::AltKeyScanCode(static_cast<char>(byte))) {
     keys.push_back(KeyEvent::Extended(*scan));
+    Reset();
+  } else if (byte == ' ') {
+    // Alt-Space: the PC gives a plain space.
+    keys.push_back(KeyEvent::Code(' '));
     Reset();
   } else {
     keys.push_back(KeyEvent::Code(keys::kEsc));
@@ -125,7 +192,7 @@ void KeyDecoder::StepAfterEsc(unsigned char byte, std::vector<KeyEvent>& keys) {
 
 // Two Escs: rxvt's Alt before a sequence if `[` or `O` follows; otherwise the first was
 // a plain Esc and the second starts afresh.
-void KeyDecoder::StepAfterDoubleEsc(unsigned char byte, std::vector<KeyEvent>& keys) {
+void KeyDecoder::StepAfterDoubleEsc(unsigned char byte, std::vector<InputEvent>& keys) {
   if (byte == '[' || byte == 'O') {
     alt_prefix_ = true;
     StartSequence(byte == '[' ? Introducer::kCsi : Introducer::kSs3, byte);
@@ -144,7 +211,7 @@ void KeyDecoder::StartSequence(Introducer introducer, unsigned char byte) {
   state_ = State::kSequence;
 }
 
-void KeyDecoder::StepSequence(unsigned char byte, std::vector<KeyEvent>& keys) {
+void KeyDecoder::StepSequence(unsigned char byte, std::vector<InputEvent>& keys) {
   const std::string_view body = std::string_view(held_).substr(body_start_);
   if (introducer_ == Introducer::kCsi && body.empty() && byte == '[') {
     held_.push_back(static_cast<char>(byte));
@@ -165,7 +232,7 @@ void KeyDecoder::StepSequence(unsigned char byte, std::vector<KeyEvent>& keys) {
   }
 }
 
-void KeyDecoder::StepLinuxFunction(unsigned char byte, std::vector<KeyEvent>& keys) {
+void KeyDecoder::StepLinuxFunction(unsigned char byte, std::vector<InputEvent>& keys) {
   if (IsFinal(byte)) {
     body_start_ = held_.size();
     FinishSequence(Introducer::kLinuxFunction, byte, keys);
@@ -174,7 +241,7 @@ void KeyDecoder::StepLinuxFunction(unsigned char byte, std::vector<KeyEvent>& ke
   }
 }
 
-void KeyDecoder::StepSkipSequence(unsigned char byte, std::vector<KeyEvent>& keys) {
+void KeyDecoder::StepSkipSequence(unsigned char byte, std::vector<InputEvent>& keys) {
   if (IsFinal(byte)) {
     Reset();
   } else if (!IsParameterOrIntermediate(byte)) {
@@ -183,18 +250,73 @@ void KeyDecoder::StepSkipSequence(unsigned char byte, std::vector<KeyEvent>& key
 }
 
 void KeyDecoder::FinishSequence(Introducer introducer, unsigned char final_byte,
-                                std::vector<KeyEvent>& keys) {
+                                std::vector<InputEvent>& keys) {
   const key_table::Sequence sequence{
       .introducer = introducer,
       .body = std::string_view(held_).substr(body_start_),
       .final_byte = static_cast<char>(final_byte),
       .extra_modifiers = alt_prefix_ ? key_table::kAlt : 0,
   };
-  // The one place a sequence becomes a key; one no key sends is dropped whole.
-  if (const auto scan = key_table::ScanCodeFor(sequence)) {
+  if (introducer == Introducer::kCsi && sequence.body.empty() && final_byte == 'M') {
+    // An X10 mouse report: three raw bytes follow, whatever they are.
+    Reset();
+    mouse_bytes_left_ = 3;
+    state_ = State::kMouse;
+    return;
+  }
+  // The one place a sequence becomes a reply or a key; one that is neither is dropped
+  // whole.
+  if (const auto reply = ReplyFor(sequence)) {
+    keys.push_back(*reply);
+  } else if (const auto scan = key_table::ScanCodeFor(sequence)) {
     keys.push_back(KeyEvent::Extended(*scan));
   }
   Reset();
+}
+
+std::optional<TerminalReply> KeyDecoder::ReplyFor(const key_table::Sequence& sequence) {
+  if (sequence.introducer != Introducer::kCsi || sequence.extra_modifiers != 0) {
+    return std::nullopt;
+  }
+  const auto reply = ParseReply(sequence.body);
+  if (!reply) return std::nullopt;
+  if (sequence.final_byte == 'y' && reply->marker == '?' && reply->intermediates == "$" &&
+      reply->count == 2) {
+    return TerminalReply{TerminalReply::Kind::kMode, reply->values[0], reply->values[1]};
+  }
+  if (sequence.final_byte == 'R' && cursor_report_due_until_ && reply->marker == 0 &&
+      reply->intermediates.empty() && reply->count == 2) {
+    cursor_report_due_until_.reset();
+    return TerminalReply{TerminalReply::Kind::kCursorPosition, reply->values[0],
+                         reply->values[1]};
+  }
+  return std::nullopt;
+}
+
+void KeyDecoder::StepStringStart(unsigned char byte) {
+  held_.clear();  // a string's bytes are never kept, however long it runs
+  state_ = State::kString;
+  StepString(byte);
+}
+
+void KeyDecoder::StepString(unsigned char byte) {
+  if (byte == kBell) {
+    Reset();
+  } else if (byte == kEscByte) {
+    state_ = State::kStringEsc;
+  }
+}
+
+// `ESC \` ends the string; an ESC before anything else ended it too, and starts afresh.
+void KeyDecoder::StepStringEsc(unsigned char byte, std::vector<InputEvent>& keys) {
+  Reset();
+  if (byte == '\\') return;
+  StepGround(kEscByte, keys);
+  Step(byte, keys);
+}
+
+void KeyDecoder::StepMouse() {
+  if (--mouse_bytes_left_ <= 0) Reset();
 }
 
 void KeyDecoder::StartUtf8(unsigned char lead) {
@@ -211,7 +333,7 @@ void KeyDecoder::StartUtf8(unsigned char lead) {
   // A stray continuation byte or an impossible lead: dropped alone.
 }
 
-void KeyDecoder::StepUtf8(unsigned char byte, std::vector<KeyEvent>& keys) {
+void KeyDecoder::StepUtf8(unsigned char byte, std::vector<InputEvent>& keys) {
   if (byte < utf8_low_ || byte > utf8_high_) {
     Abandon(byte, keys);
     return;
@@ -226,7 +348,7 @@ void KeyDecoder::StepUtf8(unsigned char byte, std::vector<KeyEvent>& keys) {
   Reset();
 }
 
-void KeyDecoder::Abandon(unsigned char byte, std::vector<KeyEvent>& keys) {
+void KeyDecoder::Abandon(unsigned char byte, std::vector<InputEvent>& keys) {
   Reset();
   StepGround(byte, keys);
 }

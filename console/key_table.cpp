@@ -177,6 +177,12 @@ std::optional<std::uint8_t> ScanCodeFor(const Sequence& sequence) {
     }
   }
   int number = parameters->number;
+  if (sequence.introducer == Introducer::kSs3 && sequence.body.find(';') == sequence.body.npos &&
+      number > 1) {
+    // konsole's modified F1..F4: `ESC O m P`, the modifier as the only parameter.
+    modifiers |= ModifierBits(number);
+    number = 1;
+  }
   if (number == 0 && final_byte != '~') number = 1;
   for (const auto& row : kSequences) {
     if (row.introducer == sequence.introducer && row.number == number &&
@@ -194,6 +200,19 @@ std::optional<std::uint8_t> AltKeyScanCode(char c) {
     std::uint8_t first_scan;
   };
   static constexpr LetterRow kRows[] = {{"qwertyuiop", 16}, {"asdfghjkl", 30}, {"zxcvbnm", 44}};
+  // The enhanced keyboard's Alt with punctuation and with the keys that send a control code.
+  struct OtherKey {
+    char c;
+    std::uint8_t scan;
+  };
+  static constexpr OtherKey kOthers[] = {
+      {'[', 26},  {']', 27},  {'\r', 28}, {';', 39},   {'\'', 40},   {'`', 41},  {'\\', 43},
+      {',', 51},  {'.', 52},  {'/', 53},  {'-', 130},  {'=', 131},  {'\x7f', 14}, {'\b', 14},
+      {'\t', 165},
+  };
+  for (const auto& other : kOthers) {
+    if (other.c == c) return other.scan;
+  }
   if (c >= '1' && c <= '9') return static_cast<std::uint8_t>(120 + (c - '1'));
   if (c == '0') return std::uint8_t{129};
   if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');

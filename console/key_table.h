@@ -32,7 +32,8 @@ struct Sequence {
 // The scan code of the key `sequence` stands for; nullopt for a sequence no key sends.
 std::optional<std::uint8_t> ScanCodeFor(const Sequence& sequence);
 
-// Alt with a letter (either case) or a digit, which terminals send as Esc + the character.
+// Alt with a letter (either case), a digit, punctuation, Enter, Backspace or Tab, which
+// terminals send as Esc + the character; nullopt for a character no Alt key sends.
 std::optional<std::uint8_t> AltKeyScanCode(char c);
 
 }  // namespace console::key_table

@@ -204,32 +204,6 @@ std::string SelectGraphicRendition(std::uint8_t attribute, const RenderOptions& 
   return sgr + "m";
 }
 
-std::optional<bool> AnswersWideGlyphs(std::string_view input) {
-  static constexpr std::string_view kAnswer = "\x1b[2;";
-  for (std::size_t at = input.find(kAnswer); at != input.npos;
-       at = input.find(kAnswer, at + 1)) {
-    const std::string_view rest = input.substr(at + kAnswer.size());
-    const std::size_t digits = rest.find_first_not_of("0123456789");
-    if (digits == 0 || digits == rest.npos || rest[digits] != 'R') continue;
-    // The block was drawn in column 1: the cursor stands in column 2 after a one-cell glyph.
-    return rest.substr(0, digits) != "2";
-  }
-  return std::nullopt;
-}
-
-bool AnswersSynchronizedOutput(std::string_view input) {
-  static constexpr std::string_view kAnswer = "\x1b[?2026;";
-  for (std::size_t at = input.find(kAnswer); at != input.npos;
-       at = input.find(kAnswer, at + 1)) {
-    const std::string_view rest = input.substr(at + kAnswer.size());
-    // Ps: 0 not recognised, 1 set, 2 reset, 3 permanently set, 4 permanently reset.
-    if (rest.size() >= 3 && rest[1] == '$' && rest[2] == 'y') {
-      return rest[0] == '1' || rest[0] == '2' || rest[0] == '3';
-    }
-  }
-  return false;
-}
-
 std::string RenderFirstPicture(TerminalImage& shown, const RenderOptions& options) {
   shown.frame = BlankFrame(options.startup_attribute);
   shown.pen = options.startup_attribute;

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "console/frame.h"
 
@@ -40,26 +39,6 @@ struct RenderOptions {
 // The marks of synchronized output: the terminal shows nothing of what comes between.
 inline constexpr char kBeginSynchronizedUpdate[] = "\x1b[?2026h";
 inline constexpr char kEndSynchronizedUpdate[] = "\x1b[?2026l";
-
-// DECRQM for mode 2026: a terminal that knows the mode answers `CSI ? 2026 ; Ps $ y`. The
-// key decoder drops the answer as a sequence no key sends.
-inline constexpr char kAskSynchronizedOutput[] = "\x1b[?2026$p";
-
-// Draws a shade block at the start of row 2 and asks where the cursor went (CPR): the
-// answer `CSI 2 ; 2 R` means the terminal draws such glyphs one cell wide, `CSI 2 ; 3 R`
-// two. Row 2, because a report from row 1 (`CSI 1 ; 2 R`) is what Shift-F3 sends; the key
-// decoder drops the answer as a sequence no key sends. Meant to go out before the first
-// picture, which clears the block away.
-inline constexpr char kAskGlyphWidth[] = "\x1b[2H\u2592\x1b[6n";
-
-// What `input` says of the glyph width, if it holds the answer to kAskGlyphWidth: true
-// when the block took two cells (or more), false when one.
-std::optional<bool> AnswersWideGlyphs(std::string_view input);
-
-// Whether `input` holds a terminal's answer saying it has synchronized output (the mode
-// set, reset or permanently set). Frames never wait for the answer: until it comes they
-// go out bare.
-bool AnswersSynchronizedOutput(std::string_view input);
 
 // How the real terminal is drawn on: in the fewest bytes, over `startup_attribute`, with
 // synchronized output off until the terminal says it has it, and glyphs trusted to be one

@@ -6,8 +6,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
+#include <utility>
+#include <variant>
 
+#include "console/key_queue.h"
 #include "console/size_notice.h"
+#include "console/terminal_queries.h"
 
 namespace console {
 namespace {
@@ -26,11 +30,15 @@ TerminalBackend::TerminalBackend(TerminalSession& session, Charset charset)
       options_(TerminalRenderOptions(StartupAttribute())),
       wanted_(BlankFrame(StartupAttribute())) {
   options_.ascii_stand_ins = charset == Charset::kAscii;
-  // Asked before the first picture, which clears whatever a terminal that cannot parse
-  // the question shows of it; the answer turns synchronized output on when it comes.
-  session_.WriteAll(kAskSynchronizedOutput);
-  // Stand-ins are all ASCII, one cell each: nothing to ask then.
-  if (!options_.ascii_stand_ins) session_.WriteAll(kAskGlyphWidth);
+  // Asked before the first picture, which clears whatever a terminal that cannot parse a
+  // question shows of it. Nothing waits for the answers: each acts when it comes.
+  std::string questions = kAskSynchronizedOutput;
+  // Stand-ins are all ASCII, one cell each: no glyph width to ask about then.
+  if (!options_.ascii_stand_ins) {
+    questions += kAskGlyphWidth;
+    decoder_.ExpectCursorReport(Now());
+  }
+  session_.WriteAll(questions);
   Redraw();
 }
 
@@ -45,10 +53,11 @@ void TerminalBackend::Present(const Frame& frame) {
 void TerminalBackend::FollowTerminal() {
   const bool continued = session_.TakeContinued();
   const bool resized = session_.TakeResized();
+  const bool redraw = std::exchange(redraw_pending_, false);
   if (continued) session_.ReEnterRawMode();
   // Every resize redraws, not only one that crosses 80 x 25: some terminals reflow or
   // scroll their contents as they change size.
-  if (continued || resized) Redraw();
+  if (continued || resized || redraw) Redraw();
 }
 
 void TerminalBackend::Redraw() {
@@ -81,6 +90,8 @@ void TerminalBackend::WaitOnce(std::optional<Micros> until) {
   std::optional<Micros> wake = until;
   if (const auto esc = decoder_.Deadline()) wake = wake ? std::min(*wake, *esc) : *esc;
 
+  // A resize or continue that came while a frame was being written is acted on first.
+  FollowTerminal();
   timer_.Arm(wake);
   pollfd fds[3] = {{session_.wake_fd(), POLLIN, 0},
                    {timer_.fd(), POLLIN, 0},
@@ -98,13 +109,15 @@ void TerminalBackend::WaitOnce(std::optional<Micros> until) {
   }
   FollowTerminal();
   if (const auto esc = decoder_.Deadline(); esc && Now() >= *esc) {
-    std::vector<KeyEvent> decoded;
+    std::vector<InputEvent> decoded;
     decoder_.Settle(Now(), decoded);
-    TakeKeys(decoded);
+    Take(decoded);
   }
 }
 
 void TerminalBackend::ReadInput() {
+  // The one read of terminal input, into a fixed buffer: however much arrives, what is
+  // held stays bounded (this buffer, the decoder's held bytes, the key queue).
   char buffer[256];
   ssize_t n;
   do {
@@ -117,30 +130,45 @@ void TerminalBackend::ReadInput() {
     session_.SignalBreak();
     return;
   }
-  std::vector<KeyEvent> decoded;
   std::string_view bytes(buffer, static_cast<std::size_t>(n));
   std::string converted;
   if (charset_ == Charset::kAscii) {
     converted = Latin1ToUtf8(bytes);
     bytes = converted;
   }
-  if (!options_.synchronized_output && AnswersSynchronizedOutput(bytes)) {
-    options_.synchronized_output = true;
-  }
-  if (const auto wide = AnswersWideGlyphs(bytes); wide && *wide != options_.wide_glyphs) {
-    // What was drawn trusting one cell a glyph may be askew on this terminal.
-    options_.wide_glyphs = *wide;
-    Redraw();
-  }
+  std::vector<InputEvent> decoded;
   decoder_.Feed(bytes, Now(), decoded);
-  TakeKeys(decoded);
+  Take(decoded);
 }
 
-void TerminalBackend::TakeKeys(const std::vector<KeyEvent>& decoded) {
-  for (const KeyEvent& key : decoded) {
-    // Ctrl-C is seen at once, by a write as well as by the next key read.
-    if (key.kind == KeyEvent::Kind::kBreak) session_.SignalBreak();
+void TerminalBackend::Take(const std::vector<InputEvent>& decoded) {
+  for (const InputEvent& event : decoded) {
+    if (const auto* key = std::get_if<KeyEvent>(&event)) {
+      TakeKey(*key);
+    } else {
+      TakeReply(std::get<TerminalReply>(event));
+    }
+  }
+}
+
+void TerminalBackend::TakeKey(const KeyEvent& key) {
+  // Ctrl-C is seen at once, by a write as well as by the next key read.
+  if (key.kind == KeyEvent::Kind::kBreak) {
+    session_.SignalBreak();
+  } else if (queue_.size() < KeyQueue::kCapacity) {
+    // Like the PC's buffer: keys beyond its size are dropped.
     queue_.push_back(key);
+  }
+}
+
+void TerminalBackend::TakeReply(const TerminalReply& reply) {
+  if (SynchronizedOutputFrom(reply)) options_.synchronized_output = true;
+  if (const auto found = AutowrapFoundFrom(reply)) session_.SetAutowrapFound(*found);
+  if (const auto wide = WideGlyphsFrom(reply); wide && *wide != options_.wide_glyphs) {
+    // What was drawn trusting one cell a glyph may be askew on this terminal: redrawn
+    // once the read is done.
+    options_.wide_glyphs = *wide;
+    redraw_pending_ = true;
   }
 }
 

@@ -39,7 +39,9 @@ class TerminalBackend final : public Backend {
   // it only looks.
   void WaitOnce(std::optional<Micros> until);
   void ReadInput();
-  void TakeKeys(const std::vector<KeyEvent>& decoded);
+  void Take(const std::vector<InputEvent>& decoded);
+  void TakeKey(const KeyEvent& key);
+  void TakeReply(const TerminalReply& reply);
   // Acts on a resize or a continue that has been signalled: raw mode again after a
   // continue, then a fresh picture or the size notice.
   void FollowTerminal();
@@ -55,6 +57,8 @@ class TerminalBackend final : public Backend {
   Frame wanted_;
   // False while the terminal is smaller than the screen and shows the size notice.
   bool fits_ = true;
+  // A reply changed how the picture must be drawn; acted on outside the read.
+  bool redraw_pending_ = false;
   KeyDecoder decoder_;
   DeadlineTimer timer_;
   std::deque<KeyEvent> queue_;

@@ -1,13 +1,18 @@
 #include "console/terminal_session.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
+#include <time.h>
 #include <unistd.h>
 
-#include <array>
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
+
+#include "console/terminal_queries.h"
 
 namespace console {
 namespace {
@@ -18,11 +23,6 @@ namespace {
 std::atomic<TerminalSession*> active_session{nullptr};
 static_assert(std::atomic<TerminalSession*>::is_always_lock_free,
               "a signal handler may only touch lock-free atomics");
-
-// The signals whose handlers give the terminal back or touch the session's flags: each of
-// them waits while another one's handler runs, so a restore is never cut in half.
-constexpr std::array<int, 7> kMaskedSignals = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,
-                                               SIGTSTP, SIGCONT, SIGWINCH};
 
 void SetDefaultAction(int signal) {
   struct sigaction default_action {};
@@ -35,14 +35,54 @@ void SetDefaultAction(int signal) {
   throw std::system_error(errno, std::generic_category(), what);
 }
 
-// async-signal-safe: only write(2), retried on partial writes.
-void WriteRaw(int fd, const char* bytes, std::size_t size) {
+// A terminal call that a signal may interrupt (a continue after a stop, say), made again
+// until it is not interrupted.
+template <class Call>
+int Retried(Call call) {
+  int result;
+  do {
+    result = call();
+  } while (result != 0 && errno == EINTR);
+  return result;
+}
+
+// Async-signal-safe.
+Micros MonotonicNow() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return Micros{now.tv_sec} * 1'000'000 + now.tv_nsec / 1000;
+}
+
+// Waits a little for room to write on `fd`; false once `deadline` has passed (nullopt:
+// no deadline). Async-signal-safe.
+bool WaitForRoom(int fd, std::optional<Micros> deadline) {
+  constexpr Micros kSlice = 50 * kMicrosPerMilli;
+  Micros wait = kSlice;
+  if (deadline) {
+    const Micros left = *deadline - MonotonicNow();
+    if (left <= 0) return false;
+    wait = std::min(wait, left);
+  }
+  pollfd room{fd, POLLOUT, 0};
+  poll(&room, 1, static_cast<int>((wait + 999) / 1000));
+  return true;
+}
+
+// Writes `bytes` to the non-blocking `fd`, waiting for room until `deadline`; gives the
+// rest up then, or when the terminal is gone. Async-signal-safe.
+void WriteBounded(int fd, const char* bytes, std::size_t size, Micros deadline) {
   while (size > 0) {
     const ssize_t n = write(fd, bytes, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    bytes += n;
-    size -= static_cast<std::size_t>(n);
+    if (n > 0) {
+      bytes += n;
+      size -= static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitForRoom(fd, deadline)) {
+      continue;
+    } else {
+      return;
+    }
   }
 }
 
@@ -60,7 +100,8 @@ void TerminalSession::Undo::RunAll() noexcept {
 }
 
 TerminalSession::TerminalSession(int in, int out) : in_(in), out_(out) {
-  if (tcgetattr(in_, &saved_) != 0) Fail("tcgetattr");
+  if (Retried([&] { return tcgetattr(in_, &saved_); }) != 0) Fail("tcgetattr");
+  OpenOutput();
   MakeWakePipe();
   MakeSignalStack();
   InstallSignalHandlers();
@@ -71,6 +112,17 @@ TerminalSession::TerminalSession(int in, int out) : in_(in), out_(out) {
 
 // undo_ runs every step in reverse as it is destroyed.
 TerminalSession::~TerminalSession() = default;
+
+void TerminalSession::OpenOutput() {
+  write_fd_ = out_;
+  char name[PATH_MAX];
+  if (ttyname_r(out_, name, sizeof name) != 0) return;
+  const int fd = open(name, O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return;
+  write_fd_ = fd;
+  write_fd_blocks_ = false;
+  undo_.Push([fd] { close(fd); });
+}
 
 void TerminalSession::MakeWakePipe() {
   int fds[2];
@@ -110,58 +162,84 @@ void TerminalSession::InstallSignalHandlers() {
     Fail("another terminal session is active");
   }
   undo_.Push([] { active_session.store(nullptr); });
-  struct Handled {
-    int signal;
-    void (*handler)(int);
-  };
-  const Handled kHandled[] = {
-      {SIGINT, &OnInterrupt},    {SIGWINCH, &OnResize},     {SIGCONT, &OnContinue},
-      {SIGTSTP, &OnStop},        {SIGTERM, &OnTermination}, {SIGHUP, &OnTermination},
-      {SIGQUIT, &OnTermination}, {SIGSEGV, &OnTermination}, {SIGABRT, &OnTermination},
-      {SIGBUS, &OnTermination},  {SIGFPE, &OnTermination},  {SIGILL, &OnTermination},
-  };
-  for (const auto [signal, handler] : kHandled) {
-    struct sigaction action {};
-    action.sa_handler = handler;
-    action.sa_flags = SA_ONSTACK;
-    sigemptyset(&action.sa_mask);
-    for (int masked : kMaskedSignals) sigaddset(&action.sa_mask, masked);
-    struct sigaction previous {};
-    if (sigaction(signal, &action, &previous) != 0) Fail("sigaction");
-    if (previous.sa_handler == SIG_IGN) {
-      // Started with the signal ignored (nohup, a background job): it stays ignored.
-      sigaction(signal, &previous, nullptr);
-      continue;
-    }
-    // An init-capture: clang before 16 cannot capture a structured binding.
-    undo_.Push([signal = signal, previous] { sigaction(signal, &previous, nullptr); });
+  Handle(SIGINT, &OnInterrupt);
+  Handle(SIGWINCH, &OnResize);
+  Handle(SIGCONT, &OnContinue);
+  Handle(SIGTSTP, &OnStop);
+  // Every signal whose default action ends the process.
+  for (int signal : {SIGTERM, SIGHUP,  SIGQUIT, SIGSEGV,   SIGABRT, SIGBUS,  SIGFPE,
+                     SIGILL,  SIGUSR1, SIGUSR2, SIGALRM,   SIGPIPE, SIGTRAP, SIGSYS,
+                     SIGXCPU, SIGXFSZ, SIGPROF, SIGVTALRM}) {
+    Handle(signal, &OnTermination);
   }
+#if defined(__linux__)
+  // Linux's own, which end the process too (elsewhere SIGIO is ignored by default).
+  for (int signal : {SIGIO, SIGPWR, SIGSTKFLT}) Handle(signal, &OnTermination);
+#endif
+#if defined(SIGRTMIN) && defined(SIGRTMAX)
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) Handle(signal, &OnTermination);
+#endif
+}
+
+void TerminalSession::Handle(int signal, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  action.sa_flags = SA_ONSTACK;
+  // Every other signal waits while a handler runs, so a restore is never cut in half.
+  sigfillset(&action.sa_mask);
+  struct sigaction previous {};
+  if (sigaction(signal, &action, &previous) != 0) Fail("sigaction");
+  if (previous.sa_handler == SIG_IGN) {
+    // Started with the signal ignored (nohup, a background job): it stays ignored.
+    sigaction(signal, &previous, nullptr);
+    return;
+  }
+  undo_.Push([signal, previous] { sigaction(signal, &previous, nullptr); });
 }
 
 void TerminalSession::EnterRawMode() {
+  // Made afresh on every try: a start in the background stops inside tcsetattr and goes on,
+  // interrupted, once in the foreground.
+  if (Retried([&] { return tcsetattr(in_, TCSANOW, &MakeRaw()); }) != 0) Fail("tcsetattr");
+  undo_.Push([this] {
+    if (InForeground()) Retried([&] { return tcsetattr(in_, TCSANOW, &saved_); });
+  });
+}
+
+const termios& TerminalSession::MakeRaw() {
   raw_ = saved_;
   raw_.c_iflag &= ~(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON);
   raw_.c_oflag &= ~OPOST;
-  raw_.c_lflag &= ~(ECHO | ICANON | ISIG | IEXTEN);
+  raw_.c_lflag &= ~(ECHO | ICANON | IEXTEN | ISIG);
+  // On the controlling terminal, with this process in front, two signal keys stay on:
+  // Ctrl-C (the break, as SIGINT, seen even while the program computes) and the user's
+  // suspend key (Ctrl-Z as a rule), which stops the program as in any shell. Nothing is
+  // flushed when they act: the frame being written must reach the screen whole. On any
+  // other terminal the signals would go to someone else's processes: Ctrl-C is then read
+  // as a byte, and the decoder makes it the break.
+  if (tcgetpgrp(in_) == getpgrp()) {
+    raw_.c_lflag |= ISIG | NOFLSH;
+    raw_.c_cc[VINTR] = 0x03;
+    raw_.c_cc[VQUIT] = _POSIX_VDISABLE;
+#ifdef VDSUSP
+    raw_.c_cc[VDSUSP] = _POSIX_VDISABLE;
+#endif
+  }
   // read() after poll() said readable: at least one byte, no timer.
   raw_.c_cc[VMIN] = 1;
   raw_.c_cc[VTIME] = 0;
-  if (tcsetattr(in_, TCSADRAIN, &raw_) != 0) Fail("tcsetattr");
-  undo_.Push([this] { tcsetattr(in_, TCSADRAIN, &saved_); });
+  return raw_;
 }
 
 void TerminalSession::ReEnterRawMode() {
-  int result;
-  do {
-    result = tcsetattr(in_, TCSADRAIN, &raw_);
-  } while (result != 0 && errno == EINTR);
-  if (result != 0) Fail("tcsetattr");
+  if (Retried([&] { return tcsetattr(in_, TCSANOW, &MakeRaw()); }) != 0) Fail("tcsetattr");
   WriteAll(kStartModes);
 }
 
 std::optional<TerminalSession::WindowSize> TerminalSession::QueryWindowSize() const {
   winsize size{};
-  if (ioctl(out_, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
+  if (Retried([&] { return ioctl(out_, TIOCGWINSZ, &size); }) != 0 || size.ws_row == 0 ||
+      size.ws_col == 0) {
     return std::nullopt;
   }
   return WindowSize{size.ws_row, size.ws_col};
@@ -169,8 +247,11 @@ std::optional<TerminalSession::WindowSize> TerminalSession::QueryWindowSize() co
 
 void TerminalSession::StartModes() {
   // Pushed first: even a start that fails half-way leaves the modes put back.
-  undo_.Push([this] { WriteRaw(out_, kRestoreModes, sizeof kRestoreModes - 1); });
-  WriteAll(kStartModes);
+  undo_.Push([this] {
+    if (!output_abandoned_ && InForeground()) WriteRestoreModes();
+  });
+  // Asked before autowrap is turned off, so that the answer tells how it was found.
+  WriteAll(std::string(kAskAutowrap) + kStartModes);
 }
 
 void TerminalSession::DrainWakeups() {
@@ -179,15 +260,30 @@ void TerminalSession::DrainWakeups() {
   }
 }
 
-void TerminalSession::WriteAll(const std::string& bytes) const {
+void TerminalSession::WriteAll(const std::string& bytes) {
   const char* data = bytes.data();
   std::size_t size = bytes.size();
-  while (size > 0) {
-    const ssize_t n = write(out_, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) Fail("write to terminal");
-    data += n;
-    size -= static_cast<std::size_t>(n);
+  std::optional<Micros> give_up_at;
+  while (size > 0 && !output_abandoned_) {
+    const ssize_t n = write(write_fd_, data, size);
+    if (n > 0) {
+      data += n;
+      size -= static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR && !break_signalled()) continue;
+    if (n == 0) errno = EIO;
+    if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+      Fail("write to terminal");
+    }
+    // The terminal reads nothing. That is waited for, but a break must still end the
+    // program: from then on the wait has a limit.
+    if (break_signalled() && !give_up_at) give_up_at = MonotonicNow() + kStalledOutputPatience;
+    // A blocking descriptor cannot wait with a limit: a break that interrupts it ends the
+    // output at once.
+    const bool wait_more =
+        write_fd_blocks_ ? !break_signalled() : WaitForRoom(write_fd_, give_up_at);
+    if (!wait_more) output_abandoned_ = true;
   }
 }
 
@@ -197,9 +293,27 @@ void TerminalSession::Wake() const {
   [[maybe_unused]] const ssize_t n = write(wake_write_, &byte, 1);
 }
 
+bool TerminalSession::InForeground() const {
+  // Not the controlling terminal (no job control on it) counts as the foreground.
+  const pid_t foreground = tcgetpgrp(in_);
+  return foreground == -1 || foreground == getpgrp();
+}
+
+void TerminalSession::WriteRestoreModes() const {
+  const bool wrap_off = autowrap_found_off_.load(std::memory_order_relaxed);
+  const char* modes = wrap_off ? kRestoreModesWrapOff : kRestoreModes;
+  const std::size_t size = wrap_off ? sizeof kRestoreModesWrapOff - 1 : sizeof kRestoreModes - 1;
+  // A descriptor the shell shares is made non-blocking only for this write.
+  const int flags = write_fd_blocks_ ? fcntl(write_fd_, F_GETFL) : -1;
+  if (flags != -1) fcntl(write_fd_, F_SETFL, flags | O_NONBLOCK);
+  WriteBounded(write_fd_, modes, size, MonotonicNow() + kStalledOutputPatience);
+  if (flags != -1) fcntl(write_fd_, F_SETFL, flags);
+}
+
 void TerminalSession::RestoreFromHandler() const {
+  if (!InForeground()) return;
   tcsetattr(in_, TCSANOW, &saved_);
-  WriteRaw(out_, kRestoreModes, sizeof kRestoreModes - 1);
+  WriteRestoreModes();
 }
 
 void TerminalSession::RaiseFlag(std::atomic<bool> TerminalSession::*flag) {

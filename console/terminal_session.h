@@ -12,17 +12,26 @@
 #include <string>
 #include <vector>
 
+#include "console/clock.h"
+
 namespace console {
 
 // Every setup step pushes its undo; the destructor (or a failed setup) runs them in
 // reverse, so the terminal comes back as found on every way out but a SIGKILL.
 // Signals, each handler using only async-signal-safe calls:
-// - SIGTERM, SIGHUP, SIGQUIT and the crash signals (SIGSEGV, SIGABRT, SIGBUS, SIGFPE,
-//   SIGILL) restore the terminal and then end the process as they would have, core dump
-//   included;
-// - SIGTSTP restores the terminal and stops the process; SIGCONT, SIGWINCH and SIGINT only
-//   set a flag and wake whoever waits on wake_fd(): re-entering raw mode, redrawing and
-//   ending on a break happen outside the handlers.
+// - every signal whose default action ends the process (SIGTERM, SIGHUP, SIGQUIT, SIGUSR1,
+//   SIGALRM, SIGPIPE, the crash signals, ...) restores the terminal and then ends the
+//   process as it would have, core dump included;
+// - SIGTSTP (also the terminal's suspend key, Ctrl-Z as a rule, on the controlling
+//   terminal) restores the terminal and stops the process; SIGCONT, SIGWINCH and SIGINT
+//   (also Ctrl-C on the controlling terminal) only set a flag and wake
+//   whoever waits on wake_fd(): re-entering raw mode, redrawing and ending on a break
+//   happen outside the handlers.
+// A process that is not in the terminal's foreground (a background job, or one stopped and
+// then killed) leaves the terminal alone: it was given back at the stop, and touching it
+// from there would only stop the process again.
+// Output goes through a descriptor of its own, non-blocking, so that no write, in a
+// handler or after a break, waits forever on a terminal that reads nothing.
 // One session at a time: a second one while the first is active fails to start.
 class TerminalSession {
  public:
@@ -30,6 +39,10 @@ class TerminalSession {
     int rows;
     int columns;
   };
+
+  // How long writes wait for a terminal that reads no output once the program is ending
+  // (after a break, in a handler). Then the rest is given up; the modes still come back.
+  static constexpr Micros kStalledOutputPatience = 300 * kMicrosPerMilli;
 
   // Takes over `in` and `out`, which must be the same terminal. Throws std::system_error
   // when a step fails, after undoing the steps done.
@@ -40,7 +53,7 @@ class TerminalSession {
 
   int in() const { return in_; }
   int out() const { return out_; }
-  // Readable after a SIGINT; DrainWakeups empties it.
+  // Readable after a signal the main loop must see; DrainWakeups empties it.
   int wake_fd() const { return wake_read_; }
   void DrainWakeups();
 
@@ -57,13 +70,20 @@ class TerminalSession {
   // Raw mode and the start modes again, after the process was stopped and continued.
   void ReEnterRawMode();
 
-  // Writes all of `bytes` to the terminal, through partial writes and interruptions.
+  // Writes all of `bytes` to the terminal, through partial writes and interruptions,
+  // waiting while the terminal reads nothing. After a break that wait is bounded by
+  // kStalledOutputPatience, and once given up the output is dropped from then on.
   // Throws std::system_error when the terminal is gone.
-  void WriteAll(const std::string& bytes) const;
+  void WriteAll(const std::string& bytes);
+
+  // What the terminal said autowrap was when the program started (it is turned off for
+  // the run): what the restore puts back. Unanswered, autowrap is taken to have been on.
+  void SetAutowrapFound(bool on) { autowrap_found_off_.store(!on, std::memory_order_relaxed); }
 
   // The modes set at the start, and what puts them back (also written by signal handlers).
-  static constexpr char kStartModes[] = "\x1b[?7l";               // autowrap off
-  static constexpr char kRestoreModes[] = "\x1b[0m\x1b[?7h\x1b[?25h";  // SGR 0, autowrap, cursor
+  static constexpr char kStartModes[] = "\x1b[?7l";                // autowrap off
+  static constexpr char kRestoreModes[] = "\x1b[0m\x1b[?7h";       // SGR 0, autowrap on
+  static constexpr char kRestoreModesWrapOff[] = "\x1b[0m";       // SGR 0, autowrap left off
 
  private:
   class Undo {
@@ -76,10 +96,14 @@ class TerminalSession {
     std::vector<std::function<void()>> steps_;
   };
 
+  void OpenOutput();
   void MakeWakePipe();
   void MakeSignalStack();
   void InstallSignalHandlers();
+  void Handle(int signal, void (*handler)(int));
   void EnterRawMode();
+  // raw_, from the modes as found and whether this process is the terminal's foreground.
+  const termios& MakeRaw();
   void StartModes();
   void SharpenTimers();
 
@@ -90,12 +114,22 @@ class TerminalSession {
   static void OnContinue(int signal);
   static void OnTermination(int signal);
   static void OnStop(int signal);
-  // The terminal as found: termios and modes. Async-signal-safe.
+  // The terminal as found: termios and modes. Async-signal-safe, and never blocks for
+  // longer than kStalledOutputPatience.
   void RestoreFromHandler() const;
+  void WriteRestoreModes() const;
+  bool InForeground() const;
   void Wake() const;
 
   const int in_;
   const int out_;
+  // Where output goes: a descriptor of our own on the same terminal, non-blocking (its
+  // flags are ours alone, unlike `out_`'s, which the shell shares); `out_` itself when the
+  // terminal has no name to open it by.
+  int write_fd_ = -1;
+  bool write_fd_blocks_ = true;
+  // Set once output was given up after a break.
+  bool output_abandoned_ = false;
   termios saved_{};
   termios raw_{};
   int wake_read_ = -1;
@@ -103,6 +137,7 @@ class TerminalSession {
   std::atomic<bool> break_signalled_{false};
   std::atomic<bool> resized_{false};
   std::atomic<bool> continued_{false};
+  std::atomic<bool> autowrap_found_off_{false};
   // The stack the handlers run on, so that a crash from a stack overflow can still give
   // the terminal back.
   std::unique_ptr<char[]> signal_stack_;

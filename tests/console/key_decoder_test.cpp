@@ -19,6 +19,11 @@ void PrintTo(const KeyEvent& key, std::ostream* os) {
   }
 }
 
+void PrintTo(const TerminalReply& reply, std::ostream* os) {
+  *os << (reply.kind == TerminalReply::Kind::kMode ? "Mode(" : "CursorPosition(") << reply.first
+      << ", " << reply.second << ")";
+}
+
 namespace {
 
 #define ESC "\x1b"
@@ -49,9 +54,9 @@ std::string Visible(std::string_view bytes) {
 }
 
 // Everything `bytes` gives when read at once and then left alone long enough.
-std::vector<KeyEvent> DecodeAll(std::string_view bytes) {
+std::vector<InputEvent> DecodeAll(std::string_view bytes) {
   KeyDecoder decoder;
-  std::vector<KeyEvent> keys;
+  std::vector<InputEvent> keys;
   decoder.Feed(bytes, 1000, keys);
   decoder.Settle(1000 + kTimeout, keys);
   return keys;
@@ -60,7 +65,7 @@ std::vector<KeyEvent> DecodeAll(std::string_view bytes) {
 struct DecodeCase {
   const char* name;
   std::string bytes;
-  std::vector<KeyEvent> expected;
+  std::vector<InputEvent> expected;
 };
 
 void PrintTo(const DecodeCase& c, std::ostream* os) { *os << Visible(c.bytes); }
@@ -221,16 +226,59 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"Nothing", ESC, {C(27)}},
         DecodeCase{"Esc", ESC ESC, {C(27), C(27)}},
         DecodeCase{"EscAndLetter", ESC ESC "a", {C(27), X(30)}},
-        DecodeCase{"Punctuation", ESC ",", {C(27), C(',')}},
-        DecodeCase{"Enter", ESC "\r", {C(27), C(13)}},
+        DecodeCase{"CtrlA", ESC "\x01", {C(27), C(1)}},
+        DecodeCase{"Space", ESC " ", {C(' ')}},  // Alt-Space: a plain space
         DecodeCase{"CtrlC", ESC "\x03", {C(27), KeyEvent::Break()}},
-        DecodeCase{"Delete", ESC "\x7f", {C(27), C(8)}},
+        DecodeCase{"LoneStringIntroducerWithoutAltKey", ESC "^", {C(27), C('^')}},
         DecodeCase{"Utf8Letter", ESC "\xc3\xa9", {C(27), C(0x82)}},
         DecodeCase{"UnfinishedSs3IsAltShiftO", ESC "O", {X(24)}},
-        DecodeCase{"UnfinishedCsiDropped", ESC "[", {}},
+        DecodeCase{"UnfinishedCsiIsAltBracket", ESC "[", {X(26)}},
         DecodeCase{"UnfinishedParametersDropped", ESC "[1;5", {}},
         DecodeCase{"SeveralKeysInOneRead", ESC "[A" ESC "OB" "x" ESC "[15~",
                    {X(72), X(80), C('x'), X(63)}}),
+    CaseName);
+
+// The enhanced keyboard's Alt with punctuation and with keys that send a control code:
+// extended keys, never Esc and a character.
+INSTANTIATE_TEST_SUITE_P(
+    AltWithOtherKeys, DecodeTest,
+    testing::Values(DecodeCase{"Bracket", ESC "[", {X(26)}},
+                    DecodeCase{"ClosingBracket", ESC "]", {X(27)}},
+                    DecodeCase{"Enter", ESC "\r", {X(28)}},
+                    DecodeCase{"Semicolon", ESC ";", {X(39)}},
+                    DecodeCase{"Quote", ESC "'", {X(40)}},
+                    DecodeCase{"Backquote", ESC "`", {X(41)}},
+                    DecodeCase{"Backslash", ESC "\\", {X(43)}},
+                    DecodeCase{"Comma", ESC ",", {X(51)}},
+                    DecodeCase{"Period", ESC ".", {X(52)}},
+                    DecodeCase{"Slash", ESC "/", {X(53)}},
+                    DecodeCase{"Minus", ESC "-", {X(130)}},
+                    DecodeCase{"Equals", ESC "=", {X(131)}},
+                    DecodeCase{"Delete", ESC "\x7f", {X(14)}},
+                    DecodeCase{"Backspace", ESC "\b", {X(14)}},
+                    DecodeCase{"Tab", ESC "\t", {X(165)}},
+                    DecodeCase{"P", ESC "P", {X(25)}},
+                    // konsole's modified F1..F4: the modifier as the only parameter.
+                    DecodeCase{"KonsoleShiftF3", ESC "O2R", {X(86)}},
+                    DecodeCase{"KonsoleAltF3", ESC "O3R", {X(106)}},
+                    DecodeCase{"KonsoleCtrlF3", ESC "O5R", {X(96)}},
+                    DecodeCase{"KonsoleShiftF1", ESC "O2P", {X(84)}}),
+    CaseName);
+
+// Strings a terminal may send and no key sends are skipped to their end, however long;
+// the key after them arrives. An X10 mouse report's three raw bytes go with it.
+INSTANTIATE_TEST_SUITE_P(
+    TerminalStrings, DecodeTest,
+    testing::Values(
+        DecodeCase{"OscEndedByBell", ESC "]11;rgb:0000/0000/0000\ax", {C('x')}},
+        DecodeCase{"OscEndedByStringTerminator", ESC "]0;title" ESC "\\x", {C('x')}},
+        DecodeCase{"LongOsc", ESC "]" + std::string(5000, 'a') + "\ax", {C('x')}},
+        DecodeCase{"Dcs", ESC "P1$r0m" ESC "\\x", {C('x')}},
+        DecodeCase{"Apc", ESC "_Gi=1;OK" ESC "\\x", {C('x')}},
+        DecodeCase{"EscInsideStringStartsAKey", ESC "]0;t" ESC "[Ax", {X(72), C('x')}},
+        DecodeCase{"X10Mouse", ESC "[M !!x", {C('x')}},
+        DecodeCase{"X10MouseWithHighBytes", ESC "[M\xff\x80\x1bx", {C('x')}},
+        DecodeCase{"UnendedStringDropped", ESC "]0;title", {}}),
     CaseName);
 
 // Sequences no key sends vanish whole; the key after them still arrives.
@@ -299,7 +347,7 @@ TEST(KeyDecoderSplitTest, EverySplitPointGivesTheSameKey) {
     for (std::size_t split = 1; split < c.bytes.size(); ++split) {
       SCOPED_TRACE(std::string(c.name) + " split at " + std::to_string(split));
       KeyDecoder decoder;
-      std::vector<KeyEvent> keys;
+      std::vector<InputEvent> keys;
       decoder.Feed(std::string_view(c.bytes).substr(0, split), 0, keys);
       EXPECT_TRUE(keys.empty());
       decoder.Feed(std::string_view(c.bytes).substr(split), kTimeout - 1, keys);
@@ -308,7 +356,7 @@ TEST(KeyDecoderSplitTest, EverySplitPointGivesTheSameKey) {
     }
     SCOPED_TRACE(std::string(c.name) + " byte by byte");
     KeyDecoder decoder;
-    std::vector<KeyEvent> keys;
+    std::vector<InputEvent> keys;
     Micros now = 0;
     for (const char byte : c.bytes) {
       decoder.Settle(now, keys);
@@ -327,7 +375,7 @@ struct TimeoutCase {
   std::string first;
   std::string second;
   Micros gap;
-  std::vector<KeyEvent> expected;
+  std::vector<InputEvent> expected;
 };
 
 void PrintTo(const TimeoutCase& c, std::ostream* os) {
@@ -339,7 +387,7 @@ class KeyDecoderTimeoutTest : public testing::TestWithParam<TimeoutCase> {};
 TEST_P(KeyDecoderTimeoutTest, SecondReadAfterGap) {
   const auto& c = GetParam();
   KeyDecoder decoder;
-  std::vector<KeyEvent> keys;
+  std::vector<InputEvent> keys;
   decoder.Feed(c.first, 5000, keys);
   decoder.Feed(c.second, 5000 + c.gap, keys);
   decoder.Settle(5000 + c.gap + kTimeout, keys);
@@ -361,22 +409,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(KeyDecoderDeadlineTest, SettlesAtTheDeadlineNotBefore) {
   KeyDecoder decoder;
-  std::vector<KeyEvent> keys;
+  std::vector<InputEvent> keys;
   EXPECT_EQ(decoder.Deadline(), std::nullopt);
   decoder.Feed("a", 100, keys);
   EXPECT_EQ(decoder.Deadline(), std::nullopt);
   decoder.Feed(ESC, 200, keys);
   ASSERT_EQ(decoder.Deadline(), 200 + kTimeout);
   decoder.Settle(200 + kTimeout - 1, keys);
-  EXPECT_EQ(keys, (std::vector<KeyEvent>{C('a')}));
+  EXPECT_EQ(keys, (std::vector<InputEvent>{C('a')}));
   decoder.Settle(200 + kTimeout, keys);
-  EXPECT_EQ(keys, (std::vector<KeyEvent>{C('a'), C(27)}));
+  EXPECT_EQ(keys, (std::vector<InputEvent>{C('a'), C(27)}));
   EXPECT_EQ(decoder.Deadline(), std::nullopt);
 }
 
 TEST(KeyDecoderDeadlineTest, EachByteRestartsTheWait) {
   KeyDecoder decoder;
-  std::vector<KeyEvent> keys;
+  std::vector<InputEvent> keys;
   decoder.Feed(ESC, 0, keys);
   decoder.Feed("[", 30, keys);
   EXPECT_EQ(decoder.Deadline(), 30 + kTimeout);
@@ -386,19 +434,21 @@ TEST(KeyDecoderDeadlineTest, EachByteRestartsTheWait) {
 
 TEST(KeyDecoderDeadlineTest, OverlongSequenceStillHasADeadline) {
   KeyDecoder decoder;
-  std::vector<KeyEvent> keys;
+  std::vector<InputEvent> keys;
   decoder.Feed(ESC "[" + std::string(KeyDecoder::kMaxHeldBytes * 2, '1'), 0, keys);
   EXPECT_LE(decoder.HeldBytes(), KeyDecoder::kMaxHeldBytes);
   ASSERT_EQ(decoder.Deadline(), kTimeout);
   decoder.Settle(kTimeout, keys);
   decoder.Feed("~x", kTimeout, keys);
-  EXPECT_EQ(keys, (std::vector<KeyEvent>{C('~'), C('x')}));
+  EXPECT_EQ(keys, (std::vector<InputEvent>{C('~'), C('x')}));
 }
 
 // Every scan code a PC key in the key list has: nothing else may ever come out.
 std::set<int> KnownScanCodes() {
-  std::set<int> codes = {15, 71, 72, 73, 75, 77, 79, 80, 81, 82, 83, 132, 155, 157};
-  const std::pair<int, int> ranges[] = {{16, 25}, {30, 38},   {44, 50},   {59, 68},
+  // Alt with punctuation, Enter, Backspace and Tab among them (14, 26..28, 39..41, 43,
+  // 51..53, 130, 131, 165).
+  std::set<int> codes = {14, 15, 43, 71, 72, 73, 75, 77, 79, 80, 81, 82, 83, 130, 131, 132, 155, 157, 165};
+  const std::pair<int, int> ranges[] = {{16, 28}, {30, 41},   {44, 53},   {59, 68},
                                         {84, 113}, {115, 119}, {120, 129}, {133, 141},
                                         {145, 147}, {151, 153}, {159, 163}};
   for (const auto& [first, last] : ranges) {
@@ -415,7 +465,7 @@ TEST(KeyDecoderFloodTest, RandomBytesGiveOnlyRealKeys) {
   const std::string alphabet = ESC ESC ESC "[[[OOO;;;0123456789~~$^@ABCDHFPQRSZabcd\x03\x7f\r";
   std::mt19937 random(20240611);
   KeyDecoder decoder;
-  std::vector<KeyEvent> keys;
+  std::vector<InputEvent> keys;
   Micros now = 0;
   for (int read = 0; read < 20000; ++read) {
     std::string bytes;
@@ -432,7 +482,10 @@ TEST(KeyDecoderFloodTest, RandomBytesGiveOnlyRealKeys) {
     ASSERT_LE(decoder.HeldBytes(), KeyDecoder::kMaxHeldBytes);
   }
   ASSERT_GT(keys.size(), 1000u);
-  for (const auto& key : keys) {
+  for (const auto& event : keys) {
+    const auto* key_event = std::get_if<KeyEvent>(&event);
+    if (key_event == nullptr) continue;  // a reply the random bytes happened to form
+    const KeyEvent& key = *key_event;
     SCOPED_TRACE(testing::PrintToString(key));
     switch (key.kind) {
       case KeyEvent::Kind::kCode:
@@ -451,14 +504,14 @@ TEST(KeyDecoderFloodTest, RandomBytesGiveOnlyRealKeys) {
 
 TEST(KeyDecoderFloodTest, EndlessParametersStayBounded) {
   KeyDecoder decoder;
-  std::vector<KeyEvent> keys;
+  std::vector<InputEvent> keys;
   decoder.Feed(ESC "[", 0, keys);
   for (int i = 0; i < 1000; ++i) {
     decoder.Feed("1;2;3;4;5;", i, keys);
     ASSERT_LE(decoder.HeldBytes(), KeyDecoder::kMaxHeldBytes);
   }
   decoder.Feed("~x", 1000, keys);
-  EXPECT_EQ(keys, (std::vector<KeyEvent>{C('x')}));
+  EXPECT_EQ(keys, (std::vector<InputEvent>{C('x')}));
 }
 
 }  // namespace

@@ -307,21 +307,6 @@ TEST(Renderer, AfterAWideGlyphTheNextCellIsReachedAbsolutely) {
             Visible("\u2592\x1b[6G\u2592\x1b[7GAB"));
 }
 
-TEST(Renderer, GlyphWidthIsTakenFromTheCursorReportOfRowTwo) {
-  const struct {
-    const char* input;
-    std::optional<bool> wide;
-  } cases[] = {
-      {"\x1b[2;2R", false},        {"\x1b[2;3R", true},  {"\x1b[2;4R", true},
-      {"x\x1b[2;3Ry", true},       {"\x1b[1;2R", std::nullopt},  // Shift-F3, not an answer
-      {"\x1b[2;R", std::nullopt},  {"\x1b[2;3", std::nullopt},   {"", std::nullopt},
-      {"\x1b[12;3R", std::nullopt},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(AnswersWideGlyphs(c.input), c.wide) << Visible(c.input);
-  }
-}
-
 // Synchronized output: only an update of more than one run is wrapped, and the wrapping
 // adds nothing else.
 struct SyncCase {
@@ -363,21 +348,6 @@ TEST(Renderer, SynchronizedOutputWrapsOnlyUpdatesOfMoreThanOneRun) {
                                                  kEndSynchronizedUpdate
                                            : plain;
     EXPECT_EQ(Visible(sent), Visible(expected)) << c.name;
-  }
-}
-
-TEST(Renderer, SynchronizedOutputIsOnlyTakenFromAnAnswerThatHasIt) {
-  const struct {
-    const char* input;
-    bool has_it;
-  } cases[] = {
-      {"\x1b[?2026;1$y", true},   {"\x1b[?2026;2$y", true},  {"\x1b[?2026;3$y", true},
-      {"\x1b[?2026;0$y", false},  {"\x1b[?2026;4$y", false}, {"ab\x1b[?2026;2$ycd", true},
-      {"\x1b[?2026;2", false},    {"\x1b[?2027;2$y", false}, {"", false},
-      {"\x1b[?2026;\x1b[?2026;2$y", true},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(AnswersSynchronizedOutput(c.input), c.has_it) << Visible(c.input);
   }
 }
 

@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "console/size_notice.h"
+#include "console/terminal_queries.h"
 #include "console/terminal_session.h"
 
 namespace console {
@@ -77,15 +78,17 @@ TEST_F(Pty, SessionSetsRawModeAndRestoresTheTerminalExactly) {
     TerminalSession session(slave_, slave_);
     termios raw{};
     ASSERT_EQ(tcgetattr(slave_, &raw), 0);
+    // Not this process's controlling terminal: no key of it may signal anyone, so Ctrl-C
+    // comes in as a byte (the signal keys on a controlling terminal: the e2e tests).
     EXPECT_EQ(raw.c_lflag & (ECHO | ICANON | ISIG | IEXTEN), 0u);
     EXPECT_EQ(raw.c_iflag & (IXON | ICRNL), 0u);
     EXPECT_EQ(raw.c_oflag & OPOST, 0u);
-    EXPECT_EQ(Output(), "\x1b[?7l");
+    EXPECT_EQ(Output(), std::string(kAskAutowrap) + "\x1b[?7l");
   }
   termios after{};
   ASSERT_EQ(tcgetattr(slave_, &after), 0);
   EXPECT_TRUE(SameTermios(after, found_));
-  EXPECT_EQ(Output(), "\x1b[0m\x1b[?7h\x1b[?25h");
+  EXPECT_EQ(Output(), "\x1b[0m\x1b[?7h");
 }
 
 // Recurses until the stack runs out; `go_on` only keeps the compiler from seeing that.
@@ -114,12 +117,13 @@ TEST_F(Pty, StackOverflowStillRestoresTheTerminal) {
   termios after{};
   ASSERT_EQ(tcgetattr(slave_, &after), 0);
   EXPECT_TRUE(SameTermios(after, found_));
-  EXPECT_TRUE(Output().ends_with("\x1b[0m\x1b[?7h\x1b[?25h")) << "modes written back";
+  EXPECT_TRUE(Output().ends_with("\x1b[0m\x1b[?7h")) << "modes written back";
 }
 
 TEST_F(Pty, SignalHandlersAreGivenBack) {
-  constexpr int kSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGTSTP, SIGCONT,
-                              SIGWINCH, SIGSEGV, SIGABRT, SIGBUS,  SIGFPE,  SIGILL};
+  constexpr int kSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH,
+                              SIGSEGV, SIGABRT, SIGBUS,  SIGFPE,  SIGILL,  SIGUSR1, SIGALRM,
+                              SIGPIPE, SIGXCPU, SIGSYS,  SIGTRAP};
   struct sigaction before[std::size(kSignals)] {};
   for (std::size_t i = 0; i < std::size(kSignals); ++i) {
     sigaction(kSignals[i], nullptr, &before[i]);
@@ -281,6 +285,38 @@ TEST_F(Backend, ATerminalDrawingWideGlyphsGetsAnAlignedRedraw) {
   EXPECT_NE(expected.find("\x1b[4G"), std::string::npos) << "x is reached absolutely";
 }
 
+TEST_F(Backend, ACursorReportFromRowOneIsAnAnswerNotShiftF3) {
+  // A one-row terminal cannot reach row 2: its answer has the form of xterm's Shift-F3.
+  Type("\x1b[1;2R");
+  EXPECT_TRUE(Keys(backend_->Now() + 50 * kMicrosPerMilli).empty()) << "the answer is no key";
+  Type("\x1b[1;2R");
+  EXPECT_EQ(Keys(backend_->Now() + 50 * kMicrosPerMilli), std::vector{KeyEvent::Extended(86)})
+      << "once answered, Shift-F3 is a key again";
+}
+
+TEST_F(Pty, AutowrapIsGivenBackAsTheTerminalSaidItWas) {
+  {
+    TerminalSession session(slave_, slave_);
+    session.SetAutowrapFound(false);
+    Output();
+  }
+  EXPECT_EQ(Output(), "\x1b[0m") << "autowrap was off: it stays off";
+}
+
+// A terminal that reads nothing (output stopped, a stalled reader) must not keep a
+// program that is ending alive: after a break the writes give up within their patience.
+TEST_F(Pty, StalledOutputIsGivenUpAfterABreak) {
+  TerminalSession session(slave_, slave_);
+  ASSERT_EQ(tcflow(slave_, TCOOFF), 0);
+  session.SignalBreak();
+  const auto start = std::chrono::steady_clock::now();
+  session.WriteAll(std::string(1 << 20, 'x'));
+  session.WriteAll("more");
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(took, 1s);
+  tcflow(slave_, TCOON);
+}
+
 // The backend on a terminal of a given size, which the test changes as a user would; the
 // SIGWINCH that the kernel sends only to the terminal's own processes is raised by hand.
 class SizedBackend : public Pty {
@@ -334,7 +370,7 @@ class SizedBackend : public Pty {
 
 TEST_F(SizedBackend, TooSmallAtTheStartShowsTheNoticeInsteadOfThePicture) {
   Start(24, 80);
-  EXPECT_EQ(Output(), "\x1b[?7l" + std::string(kAskSynchronizedOutput) + kAskGlyphWidth +
+  EXPECT_EQ(Output(), std::string(kAskAutowrap) + "\x1b[?7l" + kAskSynchronizedOutput + kAskGlyphWidth +
                           RenderSizeNotice(24, 80, Charset::kUtf8));
   backend_->Present(SomeFrame('x'));
   EXPECT_EQ(Output(), "") << "nothing of the picture reaches a terminal too small for it";

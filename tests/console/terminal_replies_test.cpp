@@ -1,0 +1,112 @@
+// The terminal's answers to the backend's questions: decoded as replies, never as keys,
+// however they are split; and what each answer says.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "console/key_decoder.h"
+#include "console/terminal_queries.h"
+
+namespace console {
+namespace {
+
+#define ESC "\x1b"
+
+constexpr Micros kStart = 1'000'000;
+
+TerminalReply Position(int row, int column) {
+  return {TerminalReply::Kind::kCursorPosition, row, column};
+}
+TerminalReply Mode(int mode, int state) { return {TerminalReply::Kind::kMode, mode, state}; }
+
+// What `bytes` decode to, fed one piece at a time at `split` (the whole at once when 0),
+// after the backend asked for the cursor position when `asked`.
+std::vector<InputEvent> Decode(std::string_view bytes, bool asked, std::size_t split = 0) {
+  KeyDecoder decoder;
+  if (asked) decoder.ExpectCursorReport(kStart);
+  std::vector<InputEvent> events;
+  if (split == 0) split = bytes.size();
+  decoder.Feed(bytes.substr(0, split), kStart, events);
+  decoder.Feed(bytes.substr(split), kStart + 1000, events);
+  decoder.Settle(kStart + 1000 + KeyDecoder::kEscTimeout, events);
+  return events;
+}
+
+TEST(TerminalReplies, ReplyIsNeverAKeyHoweverItIsSplit) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool asked;
+    std::vector<InputEvent> events;
+  } cases[] = {
+      {"cursor report asked for", ESC "[2;3R", true, {Position(2, 3)}},
+      // A one-row terminal answers from row 1: the same bytes as xterm's Shift-F3.
+      {"cursor report from row 1", ESC "[1;2R", true, {Position(1, 2)}},
+      {"cursor report among keys", "a" ESC "[1;2R" "b", true, {KeyEvent::Code('a'), Position(1, 2), KeyEvent::Code('b')}},
+      {"Shift-F3 when nothing was asked", ESC "[1;2R", false, {KeyEvent::Extended(86)}},
+      {"mode report", ESC "[?2026;2$y", false, {Mode(2026, 2)}},
+      {"autowrap report", ESC "[?7;1$y", false, {Mode(7, 1)}},
+      {"mode report and cursor report", ESC "[?7;2$y" ESC "[2;2R", true, {Mode(7, 2), Position(2, 2)}},
+  };
+  for (const auto& c : cases) {
+    for (std::size_t split = 0; split < c.bytes.size(); ++split) {
+      SCOPED_TRACE(std::string(c.name) + ", split at " + std::to_string(split));
+      EXPECT_EQ(Decode(c.bytes, c.asked, split), c.events);
+    }
+  }
+}
+
+TEST(TerminalReplies, OnlyOneCursorReportIsTakenPerQuestionAndOnlyForAWhile) {
+  KeyDecoder decoder;
+  decoder.ExpectCursorReport(kStart);
+  std::vector<InputEvent> events;
+  decoder.Feed(ESC "[1;2R" ESC "[1;2R", kStart, events);
+  EXPECT_EQ(events, (std::vector<InputEvent>{Position(1, 2), KeyEvent::Extended(86)}));
+
+  // A terminal that never answers: once the patience has run out, Shift-F3 is a key again.
+  KeyDecoder silent;
+  silent.ExpectCursorReport(kStart);
+  events.clear();
+  silent.Feed(ESC "[1;2R", kStart + KeyDecoder::kReplyPatience + 1, events);
+  EXPECT_EQ(events, (std::vector<InputEvent>{KeyEvent::Extended(86)}));
+}
+
+TEST(TerminalReplies, EachAnswerSaysWhatItShould) {
+  EXPECT_EQ(WideGlyphsFrom(Position(2, 2)), false);
+  EXPECT_EQ(WideGlyphsFrom(Position(1, 2)), false);
+  EXPECT_EQ(WideGlyphsFrom(Position(2, 3)), true);
+  EXPECT_EQ(WideGlyphsFrom(Mode(2026, 1)), std::nullopt);
+
+  const struct {
+    TerminalReply reply;
+    bool synchronized;
+    std::optional<bool> autowrap;
+  } cases[] = {
+      {Mode(2026, 1), true, std::nullopt},  {Mode(2026, 2), true, std::nullopt},
+      {Mode(2026, 3), true, std::nullopt},  {Mode(2026, 0), false, std::nullopt},
+      {Mode(2026, 4), false, std::nullopt}, {Mode(2027, 1), false, std::nullopt},
+      {Mode(7, 1), false, true},            {Mode(7, 3), false, true},
+      {Mode(7, 2), false, false},           {Mode(7, 4), false, false},
+      {Mode(7, 0), false, std::nullopt},    {Position(7, 1), false, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.reply.first) + ";" + std::to_string(c.reply.second));
+    EXPECT_EQ(SynchronizedOutputFrom(c.reply), c.synchronized);
+    EXPECT_EQ(AutowrapFoundFrom(c.reply), c.autowrap);
+  }
+}
+
+}  // namespace
+
+void PrintTo(const TerminalReply& reply, std::ostream* os) {
+  *os << (reply.kind == TerminalReply::Kind::kMode ? "Mode(" : "Position(") << reply.first
+      << ", " << reply.second << ")";
+}
+void PrintTo(const KeyEvent& key, std::ostream* os) {
+  *os << "Key(" << int(key.kind) << ", " << int(key.code) << ")";
+}
+
+}  // namespace console
