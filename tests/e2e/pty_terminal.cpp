@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 #include <system_error>
 
@@ -153,6 +154,25 @@ PtyTerminal::~PtyTerminal() {
 
 void PtyTerminal::Send(std::string_view bytes) { WriteAll(bytes); }
 
+void PtyTerminal::StopOutput() {
+  if (tcflow(slave_, TCOOFF) != 0) ThrowErrno("tcflow");
+  output_stopped_ = true;
+}
+
+void PtyTerminal::ResumeOutput() {
+  if (tcflow(slave_, TCOON) != 0) ThrowErrno("tcflow");
+  output_stopped_ = false;
+}
+
+std::optional<long> PtyTerminal::PeakMemoryKiB() const {
+  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
+  }
+  return std::nullopt;
+}
+
 void PtyTerminal::WriteAll(std::string_view bytes) {
   const auto deadline = Clock::now() + std::chrono::seconds(5);
   while (!bytes.empty()) {
@@ -222,7 +242,10 @@ bool PtyTerminal::Pump(int timeout_ms) {
 }
 
 void PtyTerminal::DrainOutput() {
-  ssize_t marked = write(slave_, kDrainMarker.data(), kDrainMarker.size());
+  // With output stopped the marker would wait for it forever: take what has come.
+  const ssize_t marked = output_stopped_
+                             ? -1
+                             : write(slave_, kDrainMarker.data(), kDrainMarker.size());
   if (marked != static_cast<ssize_t>(kDrainMarker.size())) {
     while (Pump(0)) {
     }

@@ -89,6 +89,14 @@ class PtyTerminal {
 
   std::string RawOutput() const { return raw_output_; }  // every byte received
 
+  // Stops and restarts the terminal's output, as XOFF does: the program's writes block
+  // (or, without blocking, find no room) until it is restarted.
+  void StopOutput();
+  void ResumeOutput();
+
+  // The child's peak resident memory so far (VmHWM, in KiB), while it runs.
+  std::optional<long> PeakMemoryKiB() const;
+
   pid_t Pid() const { return pid_; }
 
  private:
@@ -114,6 +122,7 @@ class PtyTerminal {
   int pidfd_ = -1;
   pid_t pid_ = -1;
   std::optional<int> exit_code_;
+  bool output_stopped_ = false;
   termios initial_modes_{};
   std::string raw_output_;
   std::string unfed_;  // read from the pty, not yet given to the emulator

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -54,6 +55,179 @@ void ExpectTerminalRestored(const PtyTerminal& t) {
     last_sgr = it->str();
   }
   EXPECT_TRUE(last_sgr == "\x1b[0m" || last_sgr == "\x1b[m") << "the attributes are reset";
+}
+
+bool MovecountFirstReportShown(const PtyTerminal& t) {
+  return t.Row(1).starts_with("Egyenes sorrend") && MovecountReportShown(t);
+}
+
+bool Shows(const PtyTerminal& t, std::string_view text) {
+  return t.Screen().find(text) != std::string::npos;
+}
+
+// A one-row terminal answers the glyph-width question from row 1, in the very bytes of
+// xterm's Shift-F3: that answer must not act as a key (sortbench would run "Vége" and
+// end; movecount would skip its first key wait).
+void OneRowTerminal(const Program& program) {
+  PtyTerminal terminal({program.path}, 1, 80);
+  ASSERT_TRUE(terminal.WaitUntil(
+      [](const PtyTerminal& t) { return t.RawOutput().find("\x1b[6n") != std::string::npos; },
+      kPatience));
+  ASSERT_TRUE(terminal.WaitUntilPolling(kPatience)) << "the answer has been read";
+  terminal.Resize(25, 80);
+  const auto first = program.first_screen == MovecountReportShown ? MovecountFirstReportShown
+                                                                  : program.first_screen;
+  ASSERT_TRUE(terminal.WaitUntil(first, kPatience)) << terminal.Screen();
+  ASSERT_TRUE(terminal.WaitUntilPolling(kPatience));
+  EXPECT_TRUE(first(terminal)) << "still waiting for the first key\n" << terminal.Screen();
+  terminal.Send("\x03");
+  EXPECT_EQ(terminal.WaitForExit(kPatience), 255);
+}
+
+// Signals nobody had a handler for: the terminal is given back, then the signal ends the
+// process as it would have.
+void UnhandledSignals(const Program& program) {
+  for (int sig : {SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
+                  SIGSYS, SIGTRAP}) {
+    SCOPED_TRACE(strsignal(sig));
+    PtyTerminal terminal({program.path});
+    ASSERT_TRUE(terminal.WaitUntil(program.first_screen, kPatience)) << terminal.Screen();
+    terminal.Signal(sig);
+    EXPECT_EQ(terminal.WaitForExit(kPatience), 128 + sig);
+    ExpectTerminalRestored(terminal);
+  }
+}
+
+// The Ctrl-Z key suspends as SIGTSTP does: the shell says so, `fg` brings the program
+// back with its picture, and the terminal is restored at the end.
+void CtrlZKey(const Program& program) {
+  PtyTerminal terminal({"bash", "-c", "set -m; \"$0\"; fg; echo \"exit $?\"", program.path});
+  ASSERT_TRUE(terminal.WaitUntil(program.first_screen, kPatience)) << terminal.Screen();
+  terminal.Send("\x1a");
+  ASSERT_TRUE(terminal.WaitUntil([](const PtyTerminal& t) { return Shows(t, "Stopped"); },
+                                 kPatience))
+      << terminal.Screen();
+  ASSERT_TRUE(terminal.WaitUntil(
+      [&](const PtyTerminal& t) { return program.first_screen(t) && !Shows(t, "Stopped"); },
+      kPatience))
+      << terminal.Screen();
+  terminal.Send("\x03");
+  EXPECT_TRUE(terminal.WaitUntil([](const PtyTerminal& t) { return Shows(t, "exit 255"); },
+                                 kPatience))
+      << terminal.Screen();
+  EXPECT_EQ(terminal.WaitForExit(kPatience), 0);
+  ExpectTerminalRestored(terminal);
+}
+
+// Started in the background, the program stops as it takes the terminal; `fg` must then
+// simply start it in the foreground.
+void StartedInTheBackground(const Program& program) {
+  PtyTerminal terminal(
+      {"bash", "-c",
+       "set -m; \"$0\" & for i in $(seq 500); do jobs -s | grep -q . && break; sleep 0.01; "
+       "done; fg; echo \"exit $?\"",
+       program.path});
+  ASSERT_TRUE(terminal.WaitUntil(program.first_screen, kPatience)) << terminal.Screen();
+  terminal.Send("\x03");
+  EXPECT_TRUE(terminal.WaitUntil([](const PtyTerminal& t) { return Shows(t, "exit 255"); },
+                                 kPatience))
+      << terminal.Screen();
+  EXPECT_EQ(terminal.WaitForExit(kPatience), 0);
+  ExpectTerminalRestored(terminal);
+}
+
+// A stopped job ends on `kill %1` (SIGTERM, then SIGCONT), as `cat` does.
+void StoppedJobKilled(const Program& program) {
+  PtyTerminal terminal(
+      {"bash", "-c",
+       // A wait may still see the job as stopped (148) before the continue is noticed.
+       "set -m; \"$0\"; kill %1; wait %1; s=$?; while [ $s -eq 148 ]; do wait %1; s=$?; "
+       "done; echo \"exit $s\"",
+       program.path});
+  ASSERT_TRUE(terminal.WaitUntil(program.first_screen, kPatience)) << terminal.Screen();
+  terminal.Send("\x1a");
+  EXPECT_TRUE(terminal.WaitUntil(
+      [](const PtyTerminal& t) { return Shows(t, "exit " + std::to_string(128 + SIGTERM)); },
+      kPatience))
+      << terminal.Screen();
+  EXPECT_EQ(terminal.WaitForExit(kPatience), 0);
+  ExpectTerminalRestored(terminal);
+}
+
+// The terminal reads no output (XOFF, a stalled reader): the ending signals still end the
+// program within a second, and the termios modes still come back.
+void StalledOutput(const Program& program) {
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+    SCOPED_TRACE(strsignal(sig));
+    PtyTerminal terminal({program.path});
+    ASSERT_TRUE(terminal.WaitUntil(program.first_screen, kPatience)) << terminal.Screen();
+    terminal.StopOutput();
+    const auto signalled = Clock::now();
+    terminal.Signal(sig);
+    EXPECT_EQ(terminal.WaitForExit(kPatience), sig == SIGINT ? 255 : 128 + sig);
+    EXPECT_LT(Clock::now() - signalled, 1s);
+    EXPECT_TRUE(SameModes(terminal.InitialModes(), terminal.CurrentModes()))
+        << ModeDifferences(terminal.InitialModes(), terminal.CurrentModes());
+    terminal.ResumeOutput();
+  }
+}
+
+// Megabytes typed while the program sleeps (sortbench's leaving screen, movecount's delay
+// between random reports) must not grow its memory: input is bounded from the first byte.
+void InputFlood(const Program& program) {
+  PtyTerminal terminal({program.path});
+  ASSERT_TRUE(terminal.WaitUntil(program.first_screen, kPatience)) << terminal.Screen();
+  if (program.first_screen == MainMenuShown) {
+    terminal.Send("v");
+    ASSERT_TRUE(terminal.WaitUntil(LeavingScreenShown, kPatience)) << terminal.Screen();
+  } else {
+    terminal.Send(" ");
+    ASSERT_TRUE(terminal.WaitUntil(
+        [](const PtyTerminal& t) { return t.Row(1).starts_with("Forditott sorrend"); },
+        kPatience));
+    terminal.Send(" ");
+    ASSERT_TRUE(terminal.WaitUntil(
+        [](const PtyTerminal& t) { return t.Row(1).starts_with("Random "); }, kPatience));
+  }
+  const auto before = terminal.PeakMemoryKiB();
+  ASSERT_TRUE(before.has_value());
+  long peak = *before;
+  const std::string chunk(64 * 1024, '\x01');  // Ctrl-A: a key, and no menu acts on it
+  for (int i = 0; i < 64; ++i) {
+    try {
+      terminal.Send(chunk);
+    } catch (const std::exception&) {
+      break;  // the program has ended meanwhile
+    }
+    const auto now = terminal.PeakMemoryKiB();
+    if (!now) break;
+    peak = std::max(peak, *now);
+  }
+  EXPECT_LT(peak - *before, 1024) << "KiB grown during the flood";
+  terminal.Send("\x03");
+  terminal.WaitForExit(kPatience);
+}
+
+// Each fault an adversarial user once found, for both programs.
+TEST(WaysOut, FaultsOnceFoundStayFixed) {
+  const struct {
+    const char* name;
+    void (*run)(const Program&);
+  } kFaults[] = {
+      {"one-row terminal", OneRowTerminal},
+      {"signals nobody handled", UnhandledSignals},
+      {"the Ctrl-Z key", CtrlZKey},
+      {"started in the background", StartedInTheBackground},
+      {"a stopped job killed", StoppedJobKilled},
+      {"output stalled", StalledOutput},
+      {"input flood", InputFlood},
+  };
+  for (const auto& fault : kFaults) {
+    for (const Program& program : kPrograms) {
+      SCOPED_TRACE(std::string(fault.name) + ", " + program.name);
+      fault.run(program);
+    }
+  }
 }
 
 TEST(WaysOut, EndingAndCrashSignalsRestoreTheTerminalAndEndAsTheSignalWould) {
