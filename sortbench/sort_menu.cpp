@@ -14,36 +14,22 @@ using namespace console::literals;
 constexpr std::int32_t kHundredthsPerDay = 24 * 60 * 60 * 100;
 constexpr std::uint8_t kScreenTitleRow = 12;
 
-// What a method's screen shows: its name in the middle of the frame while it runs, and
-// the title of the listing after it.
-struct SortMethod {
-  std::string_view ScreenTitle;
-  std::uint8_t ScreenTitleColumn;
-  std::string_view ListingTitle;
-};
-
 constexpr SortMethod kSimpleExchange{"Egyszerü cserés rendezés"_cp437, 28,
-                                     "Egyszerü cserés"_cp437};
+                                     "Egyszerü cserés"_cp437,
+                                     SimpleExchangeSort<ProgramElement>};
 constexpr SortMethod kMinimumSelection{"Minimumkiválasztásos rendezés"_cp437, 26,
-                                       "Minimumkiválasztásos"_cp437};
-constexpr SortMethod kBubble{"Buborék"_cp437, 36, "Buborék"_cp437};
-constexpr SortMethod kImprovedBubble{"Javított buborék"_cp437, 32, "Javított buborék"_cp437};
-constexpr SortMethod kInsertion{"Beillesztéses"_cp437, 36, "Beillesztéses"_cp437};
-
-void SortActionScreen(Workbench& bench, const SortMethod& method) {
-  console::Console& console = bench.console;
-  DrawActionFrame(console);
-  console.MoveCursor(method.ScreenTitleColumn, kScreenTitleRow);
-  console.WriteLine(method.ScreenTitle);
-  SetInnerWindow(console);
-  TimedSortRun(bench, method.ListingTitle);
-  WaitForKey(console);
-}
+                                       "Minimumkiválasztásos"_cp437,
+                                       MinimumSelectionSort<ProgramElement>};
+constexpr SortMethod kBubble{"Buborék"_cp437, 36, "Buborék"_cp437, BubbleSort<ProgramElement>};
+constexpr SortMethod kImprovedBubble{"Javított buborék"_cp437, 32, "Javított buborék"_cp437,
+                                     ImprovedBubbleSort<ProgramElement>};
+constexpr SortMethod kInsertion{"Beillesztéses"_cp437, 36, "Beillesztéses"_cp437,
+                                InsertionSort<ProgramElement>};
 
 // One parameterless menu action per method.
 template <const SortMethod& Method>
 void SortActionScreen(Workbench& bench) {
-  SortActionScreen(bench, Method);
+  sortbench::SortActionScreen(bench, Method);
 }
 
 }  // namespace
@@ -63,6 +49,16 @@ const MenuRecord SortMenu{
     5,
 };
 
+void SortActionScreen(Workbench& bench, const SortMethod& method) {
+  console::Console& console = bench.console;
+  DrawActionFrame(console);
+  console.MoveCursor(method.ScreenTitleColumn, kScreenTitleRow);
+  console.WriteLine(method.ScreenTitle);
+  SetInnerWindow(console);
+  TimedSortRun(bench, method.Sort, method.ListingTitle);
+  WaitForKey(console);
+}
+
 std::int32_t ReadClock(console::Console& console) {
   const console::TimeOfDay t = console.ReadTimeOfDay();
   return ((std::int32_t{t.hours} * 60 + t.minutes) * 60 + t.seconds) * 100 + t.hundredths;
@@ -77,12 +73,13 @@ void StopClock(Workbench& bench) {
   if (bench.ElapsedTime < 0) bench.ElapsedTime += kHundredthsPerDay;
 }
 
-void TimedSortRun(Workbench& bench, std::string_view listingTitle) {
+void TimedSortRun(Workbench& bench, SortFunction<ProgramElement> sort,
+                  std::string_view listingTitle) {
+  // The console shows the screen only when the program waits, and a sort never waits:
+  // shown here, outside the timed span, the method's name stays up for the whole run.
+  bench.console.Present();
   StartClock(bench);
-  {
-    // The timed region: a method's sorting of Work[1..ElementCount] belongs here. None
-    // of the methods sorts yet, so the run times an empty region.
-  }
+  sort(bench.Work.data(), bench.ElementCount);
   StopClock(bench);
   ShowElapsed(bench, listingTitle);
   bench.Work = bench.Master;

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "console/console.h"
 #include "console/cp437.h"
 #include "console/key_event.h"
 #include "console/scripted_backend.h"
@@ -15,6 +17,7 @@
 #include "sortbench/fill_menu.h"
 #include "sortbench/frames.h"
 #include "sortbench/main_menu.h"
+#include "tests/sort_check/reference_sorts.h"
 
 namespace sortbench {
 namespace {
@@ -213,6 +216,113 @@ TEST(SortRunDataTest, ListsWorkAsFoundThenRestoresItFromMaster) {
   EXPECT_TRUE(ScreenMatches(second, RunScreen("Buborék"_cp437, 38, 100, 1, 17, master)));
   EXPECT_EQ(bench.Master, master);
   EXPECT_EQ(bench.Work, master);
+}
+
+// ---------------------------------------------------------------------------------------
+// A method's own run: its name on screen while it sorts, and its result in the listing.
+
+// Stands in for a sort that takes `runMs` of virtual time: told of the run's first clock
+// reading, it puts the clock forward, and it notes every console operation made before
+// the second reading.
+class SlowSort final : public console::ConsoleObserver {
+ public:
+  SlowSort(console::ScriptedBackend& backend, std::int64_t runMs)
+      : backend_(backend), runMs_(runMs) {}
+
+  void AfterCall(const console::Console&, console::ConsoleCall call) override {
+    if (call == console::ConsoleCall::kReadTimeOfDay && ++readings_ == 1) {
+      startMs_ = backend_.NowMs();
+      backend_.SleepUntil(backend_.Now() + runMs_ * console::kMicrosPerMilli);
+    } else if (readings_ == 1) {
+      callsInRun_.push_back(call);
+    }
+  }
+
+  std::int64_t startMs() const { return startMs_; }
+  const std::vector<console::ConsoleCall>& callsInRun() const { return callsInRun_; }
+
+ private:
+  console::ScriptedBackend& backend_;
+  std::int64_t runMs_;
+  int readings_ = 0;
+  std::int64_t startMs_ = -1;
+  std::vector<console::ConsoleCall> callsInRun_;
+};
+
+// The action frame with a method's name in row 12, all in the startup attribute.
+ExpectedScreen NameScreen(std::string_view screenTitle, int column) {
+  ExpectedScreen expected;
+  expected.Shade(1, 1, 24, 79, testing::kDim);
+  expected.Text(column, 12, screenTitle, testing::kDim);
+  return expected;
+}
+
+TEST(SortMethodNameTest, StaysOnScreenForTheWholeOfASlowRun) {
+  struct NameCase {
+    int slot;
+    std::string_view screenTitle;
+    int column;
+  };
+  const NameCase cases[] = {
+      {1, "Egyszerü cserés rendezés"_cp437, 28}, {2, "Minimumkiválasztásos rendezés"_cp437, 26},
+      {3, "Buborék"_cp437, 36},                  {4, "Javított buborék"_cp437, 32},
+      {5, "Beillesztéses"_cp437, 36},
+  };
+  constexpr std::int64_t kRunMs = 2500;
+  for (const NameCase& c : cases) {
+    console::ScriptedBackend backend;
+    backend.RecordHistory();
+    backend.KeyAt(kRunMs + 1000, KeyEvent::Code(' '));
+    console::ScriptedRandom random;
+    console::Console console(backend, random);
+    SlowSort slowSort(backend, kRunMs);
+    console.SetObserver(&slowSort);
+    Workbench bench(console);
+    bench.ElementCount = 100;
+
+    SortMenu.Items[c.slot - 1].Action(bench);
+
+    const std::int64_t start = slowSort.startMs();
+    ASSERT_GE(start, 0) << "slot " << c.slot << " never read the clock";
+    // Shown before the clock started, and nothing else shown until the sort is over.
+    EXPECT_TRUE(ScreenMatches(backend.FrameAt(start), NameScreen(c.screenTitle, c.column)))
+        << "slot " << c.slot;
+    EXPECT_TRUE(ScreenMatches(backend.FrameAt(start + kRunMs - 1),
+                              NameScreen(c.screenTitle, c.column)))
+        << "slot " << c.slot;
+    // Nothing but the sort runs between the two clock readings: no drawing is timed.
+    EXPECT_EQ(slowSort.callsInRun(), std::vector<console::ConsoleCall>{}) << "slot " << c.slot;
+    EXPECT_EQ(bench.ElapsedTime, kRunMs / 10) << "slot " << c.slot;
+    ExpectedScreen timeLine;
+    timeLine.Shade(1, 1, 24, 79, testing::kDim);
+    timeLine.Text(2, 17, "Eltelt idô:250 századmásodperc."_cp437, kBright);
+    EXPECT_EQ(console::FrameTextRow(backend.FrameAt(start + kRunMs), 17), timeLine.TextRow(17))
+        << "slot " << c.slot;
+  }
+}
+
+// A method that sorts: the listing shows Work as the method left it, and Work is then
+// restored from Master for the next run.
+TEST(SortMethodRunTest, ListsWhatTheMethodSortedThenRestoresWork) {
+  console::ScriptedBackend backend;
+  backend.RecordHistory();
+  backend.KeyAt(1000, KeyEvent::Code(' '));
+  console::ScriptedRandom random;
+  console::Console console(backend, random);
+  Workbench bench(console);
+  bench.ElementCount = 100;
+  FillWithPattern(bench.Master);
+  bench.Work = bench.Master;
+  const SortMethod sorting{"Beillesztéses"_cp437, 36, "Beillesztéses"_cp437,
+                           reference::InsertionSort<ProgramElement>};
+
+  SortActionScreen(bench, sorting);
+
+  auto sorted = bench.Master;
+  std::sort(sorted.begin() + 1, sorted.begin() + 101);
+  EXPECT_TRUE(ScreenMatches(WithoutTurningBar(backend.FrameAt(900)),
+                            RunScreen("Beillesztéses"_cp437, 35, 100, 1, 17, sorted)));
+  EXPECT_EQ(bench.Work, bench.Master);
 }
 
 // ---------------------------------------------------------------------------------------

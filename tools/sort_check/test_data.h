@@ -1,0 +1,30 @@
+// The data the checker and the times table sort: made by the fill menu's own generators,
+// from a fixed seed, so every run of the tools sorts the same numbers.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "sortbench/fill_patterns.h"
+#include "sortbench/sort_method_table.h"
+
+namespace sortcheck {
+
+using sortbench::ProgramElement;
+
+// Element 0 is unused, as in Work: element i is Work[i] for i in 1..n.
+using WorkData = std::vector<ProgramElement>;
+
+// Master[1..n] as `fill` makes it with a random source seeded with `seed`.
+WorkData FillData(sortbench::FillPattern fill, int n, std::uint32_t seed);
+
+}  // namespace sortcheck
+
+namespace sortcheck {
+
+// One seed per fill and size: the same data every time, different data for each run.
+inline std::uint32_t DataSeed(int fillIndex, int n) {
+  return static_cast<std::uint32_t>(1000 * (fillIndex + 1) + n);
+}
+
+}  // namespace sortcheck
