@@ -271,6 +271,24 @@ TEST_F(ConsoleTest, AFloodOfKeysIsBounded) {
   EXPECT_EQ(read, static_cast<int>(KeyQueue::kCapacity));
 }
 
+// Line input over a burst larger than the buffer: what the buffer could not hold is lost,
+// Enter included, as on the PC. (A fuzzer once took this for a lost line.)
+TEST_F(ConsoleTest, LineInputLosesWhatABurstBeyondTheBufferBrings) {
+  backend_.TypeAt(1, "\r");
+  for (std::size_t i = 0; i + 1 < KeyQueue::kCapacity; ++i) {
+    backend_.KeyAt(4, KeyEvent::Extended(0));
+  }
+  backend_.TypeAt(4, "\r");      // the buffer's last place
+  backend_.TypeAt(4, "lost\r");  // beyond it
+  backend_.TypeAt(9, "kept\r");
+  std::vector<std::string> lines;
+  const auto run = Run([&](Console& console) {
+    for (int i = 0; i < 3; ++i) lines.push_back(console.ReadLineInput());
+  });
+  EXPECT_EQ(run.exit_code, 0) << run.stall;
+  EXPECT_EQ(lines, (std::vector<std::string>{"", "", "kept"}));
+}
+
 TEST_F(ConsoleTest, RandomNumbersAreSeededFromTheTimeOfDay) {
   ScriptedBackend backend(TimeOfDay{1, 2, 3, 4});
   const auto run = RunScripted(backend, random_, [&](Console& console) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "console/key_decoder.h"
@@ -17,6 +18,7 @@ namespace {
 
 using console::KeyDecoder;
 using console::KeyEvent;
+using console::InputEvent;
 using console::Micros;
 
 void Require(bool ok, const char* what) {
@@ -25,8 +27,11 @@ void Require(bool ok, const char* what) {
   std::abort();
 }
 
-void CheckKeys(const std::vector<KeyEvent>& keys) {
-  for (const KeyEvent& key : keys) {
+void CheckKeys(const std::vector<InputEvent>& events) {
+  for (const InputEvent& event : events) {
+    const auto* key_event = std::get_if<KeyEvent>(&event);
+    if (key_event == nullptr) continue;  // a reply: any numbers a terminal may send
+    const KeyEvent& key = *key_event;
     switch (key.kind) {
       case KeyEvent::Kind::kCode:
         Require(key.code != 0, "a one-code key with code 0");
@@ -55,23 +60,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   KeyDecoder whole;      // each piece in one Feed
   KeyDecoder bytewise;   // the same piece a byte at a time, at the same moment
   Micros now = 0;
+  if (in.ConsumeBool()) {
+    // As after the glyph-width question: a cursor report is due.
+    whole.ExpectCursorReport(now);
+    bytewise.ExpectCursorReport(now);
+  }
   while (in.remaining_bytes() > 0) {
     // Gaps on both sides of the timeout, and exactly at it.
     const int gap_ms = in.ConsumeIntegralInRange<int>(0, 100);
     const std::string piece = in.ConsumeRandomLengthString(64);
     now += gap_ms * console::kMicrosPerMilli;
 
-    std::vector<KeyEvent> from_whole;
-    std::vector<KeyEvent> from_bytes;
+    std::vector<InputEvent> from_whole;
+    std::vector<InputEvent> from_bytes;
     const auto deadline = whole.Deadline();
     if (deadline && now >= *deadline) {
       // Past the deadline the piece decodes exactly as on a fresh decoder.
-      std::vector<KeyEvent> settled;
+      std::vector<InputEvent> settled;
       whole.Settle(now, settled);
       CheckKeys(settled);
       Require(whole.HeldBytes() == 0 && !whole.Deadline(), "settling left bytes held");
-      KeyDecoder fresh;
-      std::vector<KeyEvent> fresh_keys;
+      // A decoder with nothing held; only whether a cursor report is due carries over.
+      KeyDecoder fresh = whole;
+      std::vector<InputEvent> fresh_keys;
       fresh.Feed(piece, now, fresh_keys);
       whole.Feed(piece, now, from_whole);
       Require(from_whole == fresh_keys, "bytes held before the timeout changed later keys");
@@ -79,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
       if (deadline) {
         const std::size_t held = whole.HeldBytes();
-        std::vector<KeyEvent> early;
+        std::vector<InputEvent> early;
         whole.Settle(now, early);
         Require(early.empty() && whole.HeldBytes() == held, "settling before the deadline acted");
       }
@@ -97,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // The end of input: whatever is held resolves at its deadline.
   if (const auto deadline = whole.Deadline()) {
-    std::vector<KeyEvent> last;
+    std::vector<InputEvent> last;
     whole.Settle(*deadline, last);
     CheckKeys(last);
     Require(whole.HeldBytes() == 0 && !whole.Deadline(), "settling at the deadline left bytes");

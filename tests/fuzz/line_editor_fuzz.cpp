@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/key_queue.h"
 #include "console/line_editor.h"
 #include "console/random_source.h"
 #include "console/scripted_backend.h"
@@ -117,10 +118,16 @@ void ThroughTheConsole(FuzzedDataProvider& in) {
   std::string previous;
   LineModel model(previous);
   std::int64_t at = 0;
+  // The keyboard buffer is bounded: of the keys that arrive at one moment (the program
+  // has read all earlier ones by then), those beyond its capacity are dropped.
+  std::size_t arrived_at_once = 0;
   // A waiting scan code is dropped when a line starts, so a leading extended key half
   // read before the first line is part of the stream too.
   while (in.remaining_bytes() > 0) {
-    at += in.ConsumeIntegralInRange<int>(0, 3);
+    const int step = in.ConsumeIntegralInRange<int>(0, 3);
+    at += step;
+    arrived_at_once = step == 0 ? arrived_at_once + 1 : 1;
+    const bool kept = arrived_at_once <= console::KeyQueue::kCapacity;
     const auto kind = in.ConsumeIntegralInRange<int>(0, 9);
     if (kind == 0) {
       backend.KeyAt(at, KeyEvent::Extended(in.ConsumeIntegral<std::uint8_t>()));
@@ -129,7 +136,7 @@ void ThroughTheConsole(FuzzedDataProvider& in) {
     auto code = in.ConsumeIntegral<std::uint8_t>();
     if (code == 0) code = 13;  // a lone 0 is the start of an extended key, not a code
     backend.KeyAt(at, KeyEvent::Code(code));
-    if (model.Apply(code)) {
+    if (kept && model.Apply(code)) {
       want.push_back(model.line());
       model = LineModel(model.line());
     }

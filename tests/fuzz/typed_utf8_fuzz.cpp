@@ -61,15 +61,15 @@ std::string EncodeUtf8(char32_t cp) {
   return out;
 }
 
-std::vector<KeyEvent> Codes(const std::vector<std::uint8_t>& codes) {
-  std::vector<KeyEvent> keys;
+std::vector<console::InputEvent> Codes(const std::vector<std::uint8_t>& codes) {
+  std::vector<console::InputEvent> keys;
   for (const std::uint8_t code : codes) keys.push_back(KeyEvent::Code(code));
   return keys;
 }
 
 void TypedCharacters(FuzzedDataProvider& in) {
   KeyDecoder decoder;
-  std::vector<KeyEvent> got;
+  std::vector<console::InputEvent> got;
   std::vector<std::uint8_t> want;
   Micros now = 0;
   while (in.remaining_bytes() > 0) {
@@ -140,7 +140,7 @@ void ModelDecode(const std::string& bytes, std::vector<std::uint8_t>& out) {
 
 void RawBytes(FuzzedDataProvider& in) {
   KeyDecoder decoder;
-  std::vector<KeyEvent> got;
+  std::vector<console::InputEvent> got;
   std::vector<std::uint8_t> want;
   std::string run;  // bytes since the last pause of the timeout or longer
   Micros now = 0;
