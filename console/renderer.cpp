@@ -17,6 +17,24 @@ constexpr int Background(std::uint8_t attribute) { return (attribute >> 4) & 0x0
 
 bool IsAsciiGlyph(std::uint8_t code) { return kCp437ToUnicode[code] < 0x80; }
 
+// A CSI sequence with one parameter, left out where it is the default 1.
+std::string Csi(int n, char final) {
+  return "\x1b[" + (n == 1 ? std::string() : std::to_string(n)) + final;
+}
+
+// One way of bringing the cursor to a cell, named by how it ends: an absolute jump, a
+// move from the row's start or from where the cursor stands, or rewriting the cells in
+// between. `rows` counts the lines stepped up or down first (LF, CUU, CUD).
+struct Move {
+  enum class Kind { kCup, kCha, kCarriageReturn, kBackspace, kBack, kForward, kVertical, kRewrite };
+  Kind kind;
+  int rows = 0;
+  std::string bytes;
+
+  // A move that only rewrites cells on the same row keeps a stretch of drawing unbroken.
+  bool Jumps() const { return kind != Kind::kRewrite || rows != 0; }
+};
+
 // Writes cells and keeps track of where the terminal's cursor and pen stand. A column of 0
 // means the cursor's place is not known: after a glyph some terminals draw two cells wide,
 // and after the last column, where with autowrap off the cursor stays put.
@@ -28,22 +46,13 @@ class Painter {
         column_(shown.frame.cursor_column),
         row_(shown.frame.cursor_row) {}
 
-  // Brings the cursor to (column, row) of `next`: not at all when it is already there, by
-  // rewriting a short run of unchanged cells in the current pen when that is shorter than a
-  // jump, else by a jump.
+  // Brings the cursor to (column, row) of `next` the shortest way; not at all when it is
+  // already there.
   void Reach(const Frame& next, int column, int row) {
     if (column_ == column && row_ == row) return;
-    if (options_.terse) {
-      TerseMove(next, column, row);
-      return;
-    }
-    const std::string jump = CursorPosition(column, row);
-    if (row_ == row && column_ != 0 && column_ < column &&
-        column - column_ < static_cast<int>(jump.size()) && CanRewrite(next, column, row)) {
-      while (column_ < column) Draw(next.at(column_, row));
-      return;
-    }
-    out_ += jump;
+    const Move move = ShortestMove(next, column, row);
+    if (move.Jumps()) jumped_ = true;
+    out_ += move.bytes;
     column_ = column;
     row_ = row;
   }
@@ -55,17 +64,6 @@ class Painter {
     AppendGlyph(out_, cell.code);
     const bool one_column = options_.ascii_stand_ins || !options_.wide_glyphs || IsAsciiGlyph(cell.code);
     column_ = one_column && column_ < kColumns ? column_ + 1 : 0;
-  }
-
-  void MoveCursor(const Frame& next, int column, int row) {
-    if (column_ == column && row_ == row) return;
-    if (options_.terse) {
-      TerseMove(next, column, row);
-      return;
-    }
-    out_ += CursorPosition(column, row);
-    column_ = column;
-    row_ = row;
   }
 
   std::uint8_t pen() const { return pen_; }
@@ -86,7 +84,7 @@ class Painter {
   // (LF: the session turns output processing off, so it never adds a CR) followed by a
   // carriage return, backspaces, CUB or CUF, or by rewriting the cells in between when
   // they are in the pen and shorter to send.
-  void TerseMove(const Frame& next, int column, int row) {
+  Move ShortestMove(const Frame& next, int column, int row) const {
     std::string vertical;
     if (row > row_) {
       vertical = row - row_ <= 3 ? std::string(static_cast<std::size_t>(row - row_), '\n')
@@ -94,37 +92,33 @@ class Painter {
     } else if (row < row_) {
       vertical = Csi(row_ - row, 'A');
     }
-    std::string best = CursorPosition(column, row);
-    const auto consider = [&best](std::string way) {
-      if (way.size() < best.size()) best = std::move(way);
+    const int rows = row - row_;
+    using Kind = Move::Kind;
+    Move best{Kind::kCup, 0, CursorPosition(column, row)};
+    const auto consider = [&best, rows](Kind kind, std::string way) {
+      if (way.size() < best.bytes.size()) best = Move{kind, rows, std::move(way)};
     };
-    consider(vertical + Csi(column, 'G'));
-    consider(vertical + "\r" + (column > 1 ? Csi(column - 1, 'C') : ""));
-    if (column_ != 0) {
-      if (column < column_) {
-        const int back = column_ - column;
-        consider(vertical + (back <= 3 ? std::string(static_cast<std::size_t>(back), '\b')
-                                       : Csi(back, 'D')));
+    consider(Kind::kCha, vertical + Csi(column, 'G'));
+    consider(Kind::kCarriageReturn, vertical + "\r" + (column > 1 ? Csi(column - 1, 'C') : ""));
+    if (column_ == 0) return best;
+    if (column < column_) {
+      const int back = column_ - column;
+      if (back <= 3) {
+        consider(Kind::kBackspace, vertical + std::string(static_cast<std::size_t>(back), '\b'));
       } else {
-        consider(vertical + (column > column_ ? Csi(column - column_, 'C') : ""));
-        if (column > column_ && CanRewrite(next, column, row)) {
-          std::string way = vertical;
-          for (int c = column_; c < column; ++c) AppendGlyph(way, next.at(c, row).code);
-          consider(std::move(way));
-        }
+        consider(Kind::kBack, vertical + Csi(back, 'D'));
+      }
+    } else if (column == column_) {
+      consider(Kind::kVertical, vertical);
+    } else {
+      consider(Kind::kForward, vertical + Csi(column - column_, 'C'));
+      if (CanRewrite(next, column, row)) {
+        std::string way = vertical;
+        for (int c = column_; c < column; ++c) AppendGlyph(way, next.at(c, row).code);
+        consider(Kind::kRewrite, std::move(way));
       }
     }
-    // A move that is only rewritten cells leaves the run unbroken.
-    jumped_ = jumped_ || (!best.empty() && (static_cast<unsigned char>(best[0]) < 0x20 ||
-                                            best.find('\x1b') != std::string::npos));
-    out_ += best;
-    column_ = column;
-    row_ = row;
-  }
-
-  // A CSI sequence with one parameter, left out where it is the default 1.
-  static std::string Csi(int n, char final) {
-    return "\x1b[" + (n == 1 ? std::string() : std::to_string(n)) + final;
+    return best;
   }
 
   bool CanRewrite(const Frame& next, int column, int row) const {
@@ -139,7 +133,7 @@ class Painter {
 
   void SetPen(std::uint8_t attribute) {
     if (attribute == pen_) return;
-    out_ += options_.terse ? ShortestSgr(attribute) : SelectGraphicRendition(attribute, options_);
+    out_ += ShortestSgr(attribute);
     pen_ = attribute;
   }
 
@@ -247,7 +241,7 @@ std::string Render(TerminalImage& shown, const Frame& next, const RenderOptions&
       painter.Draw(cell);
     }
   }
-  painter.MoveCursor(next, next.cursor_column, next.cursor_row);
+  painter.Reach(next, next.cursor_column, next.cursor_row);
   shown.frame = next;
   shown.pen = painter.pen();
   if (options.synchronized_output && painter.runs() > 1) {

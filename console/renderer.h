@@ -24,14 +24,10 @@ struct RenderOptions {
   // Every code as its printable ASCII stand-in (console/ascii_fallback.h) instead of the
   // UTF-8 form of its glyph: for terminals that cannot show UTF-8.
   bool ascii_stand_ins = false;
-  // The fewest bytes: cursor moves relative (CR, LF, BS, CUF, CHA...) where shorter than
-  // CUP, and SGR changes made from the pen where shorter than from SGR 0. Needs output
-  // processing off (raw mode). Off, every move is a CUP and every SGR starts from 0.
-  bool terse = false;
   // Some terminals draw glyphs beyond ASCII (the shade block, say) two cells wide. Then
   // the cursor's column after such a glyph is not known, and the next cell is reached by
   // an absolute move, so rows stay aligned. Off, every glyph is trusted to take one cell.
-  bool wide_glyphs = true;
+  bool wide_glyphs = false;
   // Frames that change more than one run of cells are sent between the marks of
   // synchronized output (private mode 2026); terminals without it ignore them.
   bool synchronized_output = false;
@@ -61,24 +57,23 @@ std::optional<bool> AnswersWideGlyphs(std::string_view input);
 // go out bare.
 bool AnswersSynchronizedOutput(std::string_view input);
 
-// How the real terminal is drawn on: in the fewest bytes, over `startup_attribute`, with
-// synchronized output off until the terminal says it has it, and glyphs trusted to be one
-// cell wide until it says they are not.
+// How the real terminal is drawn on at first: over `startup_attribute`, with synchronized
+// output off until the terminal says it has it, and glyphs trusted to be one cell wide
+// until it says they are not.
 inline RenderOptions TerminalRenderOptions(std::uint8_t startup_attribute) {
-  return RenderOptions{.startup_attribute = startup_attribute,
-                       .ascii_stand_ins = false,
-                       .terse = true,
-                       .wide_glyphs = false,
-                       .synchronized_output = false};
+  return RenderOptions{.startup_attribute = startup_attribute};
 }
 
 // Bytes that clear the terminal to a blank frame in the startup attribute with the cursor
 // at the top-left corner: the first picture. Sets `shown` to match.
 std::string RenderFirstPicture(TerminalImage& shown, const RenderOptions& options);
 
-// Bytes that turn `shown` into `next`: only changed cells are sent, every code as the UTF-8
-// form of its code page 437 glyph, and the cursor ends at `next`'s cursor. Nothing at all
-// when nothing changed. Updates `shown` to match. Expects autowrap to be off.
+// Bytes that turn `shown` into `next` in few bytes: only changed cells are sent, every code
+// as the UTF-8 form of its code page 437 glyph, cursor moves relative (CR, LF, BS, CUF,
+// CHA...) where shorter than CUP, SGR changes made from the pen where shorter than from
+// SGR 0; the cursor ends at `next`'s cursor. Nothing at all when nothing changed. Updates
+// `shown` to match. Expects autowrap and output processing off (raw mode): an LF must
+// not bring a CR with it.
 std::string Render(TerminalImage& shown, const Frame& next, const RenderOptions& options);
 
 // The SGR sequence that makes the terminal draw in `attribute`.

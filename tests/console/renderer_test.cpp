@@ -88,7 +88,7 @@ const UpdateCase kUpdateCases[] = {
        Put(f, 40, 3, 'B');
        CursorAt(f, 41, 3);
      },
-     "\x1b[3;5HA\x1b[3;40HB"},
+     "\x1b[3;5HA\x1b[40GB"},
     {"GapInAnotherAttributeIsJumped",
      [](Frame& f) {
        Put(f, 5, 3, 'A');
@@ -96,47 +96,47 @@ const UpdateCase kUpdateCases[] = {
        Put(f, 7, 3, 'B');
        CursorAt(f, 8, 3);
      },
-     "\x1b[3;5HA\x1b[0;1mx\x1b[0mB"},
+     "\x1b[3;5HA\x1b[1mx\x1b[mB"},
     {"EachRowStartsWithAMove",
      [](Frame& f) {
        Put(f, 80, 3, 'A');
        Put(f, 1, 4, 'B');
        CursorAt(f, 2, 4);
      },
-     "\x1b[3;80HA\x1b[4HB"},
+     "\x1b[3;80HA\n\rB"},
     {"CursorIsPlacedAgainAfterTheLastColumn",
      [](Frame& f) {
        Put(f, 80, 25, 'Z');
        CursorAt(f, 80, 25);
      },
-     "\x1b[25;80HZ\x1b[25;80H"},
-    {"NonAsciiGlyphIsFollowedByAMove",
+     "\x1b[25;80HZ\x1b[80G"},
+    {"NonAsciiGlyphIsTrustedToTakeOneCell",
      [](Frame& f) {
        Put(f, 5, 3, 0xB1);
        Put(f, 6, 3, 'A');
        CursorAt(f, 7, 3);
      },
-     "\x1b[3;5H\u2592\x1b[3;6HA"},
+     "\x1b[3;5H\u2592A"},
     {"BrightThenNormal",
      [](Frame& f) {
        Put(f, 1, 2, 'A', 0x0F);
        Put(f, 2, 2, 'B');
        CursorAt(f, 3, 2);
      },
-     "\x1b[2H\x1b[0;1mA\x1b[0mB"},
+     "\n\x1b[1mA\x1b[mB"},
     {"PenIsKeptAcrossCellsOfOneAttribute",
      [](Frame& f) {
        Put(f, 1, 2, 'A', 0x0F);
        Put(f, 2, 2, 'B', 0x0F);
        CursorAt(f, 3, 2);
      },
-     "\x1b[2H\x1b[0;1mAB"},
+     "\n\x1b[1mAB"},
     {"ChangedAttributeAloneIsSent",
      [](Frame& f) {
        Put(f, 30, 1, ' ', 0x70);
        CursorAt(f, 31, 1);
      },
-     "\x1b[1;30H\x1b[0;30;47m "},
+     "\x1b[30G\x1b[30;47m "},
     {"ShortGapFromTheCursorIsRewritten",
      [](Frame& f) {
        Put(f, 3, 1, 'A');
@@ -191,8 +191,8 @@ TEST(Renderer, AttributesMapToSgr) {
   }
 }
 
-// The real terminal's encoding: each case starts from a blank screen whose cursor and pen
-// the setup leaves where the case needs them.
+// Moves and pen changes from where the last frame left them: each case starts from a
+// blank screen whose cursor and pen the setup leaves where the case needs them.
 struct TerseCase {
   const char* name;
   std::function<void(Frame&)> before;  // what the terminal shows first
@@ -593,8 +593,8 @@ TEST_P(RendererOnVterm, TerminalShowsEveryFrame) {
   ExpectTerminalShowsEveryFrame(RenderOptions{GetParam()}, 20240613u + GetParam());
 }
 
-// The real terminal's options: relative moves, SGR from the pen, synchronized output.
-TEST_P(RendererOnVterm, TerminalShowsEveryFrameSentInTheFewestBytes) {
+// Synchronized output's marks around a frame change nothing of what it draws.
+TEST_P(RendererOnVterm, TerminalShowsEveryFrameInsideSynchronizedUpdates) {
   RenderOptions options = TerminalRenderOptions(GetParam());
   options.synchronized_output = true;
   ExpectTerminalShowsEveryFrame(options, 777u + GetParam());
