@@ -7,12 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "console/cursor_move.h"
 #include "console/frame.h"
 
 namespace console {
 
 // What the terminal shows: its cells, where its cursor stands (the frame's cursor), and
-// the attribute its SGR state (the "pen") draws in.
+// the attribute its SGR state (the "pen") draws in. A blank cell holds the attribute it
+// was really drawn in, which may differ from the frame's in all but the background.
 struct TerminalImage {
   Frame frame;
   std::uint8_t pen = kDefaultAttribute;
@@ -68,18 +70,21 @@ inline RenderOptions TerminalRenderOptions(std::uint8_t startup_attribute) {
 // at the top-left corner: the first picture. Sets `shown` to match.
 std::string RenderFirstPicture(TerminalImage& shown, const RenderOptions& options);
 
-// Bytes that turn `shown` into `next` in few bytes: only changed cells are sent, every code
-// as the UTF-8 form of its code page 437 glyph, cursor moves relative (CR, LF, BS, CUF,
-// CHA...) where shorter than CUP, SGR changes made from the pen where shorter than from
-// SGR 0; the cursor ends at `next`'s cursor. Nothing at all when nothing changed. Updates
-// `shown` to match. Expects autowrap and output processing off (raw mode): an LF must
-// not bring a CR with it.
+// Bytes that turn `shown` into `next` in few bytes: only cells that look different are
+// sent, every code as the UTF-8 form of its code page 437 glyph; runs of blanks in the
+// default colours are erased (ECH, EL, ED) where that is shorter; cursor moves are relative
+// (CR, LF, BS, CUF, CHA...) or rewrite the cells passed over where shorter than CUP, and
+// SGR changes are made from the pen where shorter than from SGR 0; the cursor ends at
+// `next`'s cursor. Nothing at all when nothing changed. Updates `shown` to match. Expects
+// autowrap and output processing off (raw mode): an LF must not bring a CR with it.
 std::string Render(TerminalImage& shown, const Frame& next, const RenderOptions& options);
 
 // The SGR sequence that makes the terminal draw in `attribute`.
 std::string SelectGraphicRendition(std::uint8_t attribute, const RenderOptions& options);
 
-// The CUP sequence that puts the cursor at screen `column`, `row` (1-based).
-std::string CursorPosition(int column, int row);
+// Whether a cell the terminal shows as `shown` looks as `wanted` does: the same glyph in
+// the same attribute, or both blank on the same background, since a blank shows neither
+// its foreground nor its intensity nor blink. Such a cell is never sent again.
+bool LookTheSame(const Cell& shown, const Cell& wanted);
 
 }  // namespace console

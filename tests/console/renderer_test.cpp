@@ -40,13 +40,26 @@ void PrintTo(const UpdateCase& c, std::ostream* os) { *os << c.name; }
 
 class RenderUpdate : public ::testing::TestWithParam<UpdateCase> {};
 
+// The terminal's picture after a frame: every cell looks as the frame's, and the cursor
+// stands where the frame puts it.
+void ExpectImageShows(const TerminalImage& shown, const Frame& next) {
+  for (int row = 1; row <= kRows; ++row) {
+    for (int column = 1; column <= kColumns; ++column) {
+      EXPECT_TRUE(LookTheSame(shown.frame.at(column, row), next.at(column, row)))
+          << "column " << column << " row " << row;
+    }
+  }
+  EXPECT_EQ(shown.frame.cursor_column, next.cursor_column);
+  EXPECT_EQ(shown.frame.cursor_row, next.cursor_row);
+}
+
 TEST_P(RenderUpdate, SendsExactlyTheseBytes) {
   TerminalImage shown = BlankImage();
   Frame next = shown.frame;
   GetParam().change(next);
   const std::string bytes = Render(shown, next, RenderOptions{});
   EXPECT_EQ(Visible(bytes), Visible(GetParam().expected));
-  EXPECT_EQ(shown.frame, next);
+  ExpectImageShows(shown, next);
 }
 
 void Put(Frame& f, int column, int row, std::uint8_t code, std::uint8_t attribute = 0x07) {
@@ -131,12 +144,12 @@ const UpdateCase kUpdateCases[] = {
        CursorAt(f, 3, 2);
      },
      "\n\x1b[1mAB"},
-    {"ChangedAttributeAloneIsSent",
+    {"ChangedBackgroundOfABlankIsSentInTheCheapestPen",
      [](Frame& f) {
        Put(f, 30, 1, ' ', 0x70);
        CursorAt(f, 31, 1);
      },
-     "\x1b[30G\x1b[30;47m "},
+     "\x1b[30G\x1b[47m "},
     {"ShortGapFromTheCursorIsRewritten",
      [](Frame& f) {
        Put(f, 3, 1, 'A');
@@ -213,7 +226,7 @@ TEST_P(TerseRender, SendsTheShortestBytes) {
   Render(shown, next, options);
   GetParam().change(next);
   EXPECT_EQ(Visible(Render(shown, next, options)), Visible(GetParam().expected));
-  EXPECT_EQ(shown.frame, next);
+  ExpectImageShows(shown, next);
 }
 
 const TerseCase kTerseCases[] = {
@@ -283,6 +296,83 @@ const TerseCase kTerseCases[] = {
        CursorAt(f, 4, 6);
      },
      "y\n\x1b[3Gx"},
+    {"RestOfARowIsErasedToItsEnd",
+     [](Frame& f) {
+       for (int c = 5; c <= 30; ++c) Put(f, c, 3, 'x');
+       Put(f, 1, 25, 'z');
+       CursorAt(f, 31, 3);
+     },
+     [](Frame& f) {
+       for (int c = 5; c <= 30; ++c) Put(f, c, 3, ' ');
+       CursorAt(f, 5, 3);
+     },
+     "\x1b[5G\x1b[K"},
+    {"RestOfTheScreenIsErasedAtOnce",
+     [](Frame& f) {
+       for (int r = 3; r <= 20; ++r) Put(f, 1, r, 'x'), Put(f, 70, r, 'y');
+       CursorAt(f, 1, 3);
+     },
+     [](Frame& f) {
+       for (int r = 3; r <= 20; ++r) Put(f, 1, r, ' '), Put(f, 70, r, ' ');
+     },
+     "\x1b[J"},
+    {"StretchInsideARowIsErasedByCount",
+     [](Frame& f) {
+       for (int c = 10; c <= 40; ++c) Put(f, c, 4, 'x');
+       Put(f, 60, 4, 'y');
+       CursorAt(f, 10, 4);
+     },
+     [](Frame& f) {
+       for (int c = 10; c <= 40; ++c) Put(f, c, 4, ' ');
+     },
+     "\x1b[31X"},
+    {"ShortStretchIsWrittenAsBlanks",
+     [](Frame& f) {
+       for (int c = 10; c <= 12; ++c) Put(f, c, 4, 'x');
+       Put(f, 60, 4, 'y');
+       CursorAt(f, 10, 4);
+     },
+     [](Frame& f) {
+       for (int c = 10; c <= 12; ++c) Put(f, c, 4, ' ');
+       CursorAt(f, 13, 4);
+     },
+     "   "},
+    {"EraseIsSentInTheDefaultPen",
+     [](Frame& f) {
+       for (int c = 1; c <= 20; ++c) Put(f, c, 3, 'x', 0x0F);
+       Put(f, 1, 25, 'z', 0x0F);
+       CursorAt(f, 21, 3);
+     },
+     [](Frame& f) {
+       for (int c = 1; c <= 20; ++c) Put(f, c, 3, ' ');
+       CursorAt(f, 1, 3);
+     },
+     "\r\x1b[m\x1b[K"},
+    {"BlanksThatOnlyTurnBrightSendNothing", [](Frame&) {},
+     [](Frame& f) {
+       for (int c = 1; c <= kColumns; ++c) Put(f, c, 5, ' ', 0x0F);
+       Put(f, 7, 6, ' ', 0x01);
+     },
+     ""},
+    {"GapOfBlanksIsRewrittenInAnyPenOfTheirBackground", [](Frame& f) { CursorAt(f, 5, 3); },
+     [](Frame& f) {
+       Put(f, 5, 3, 'A', 0x0F);
+       Put(f, 8, 3, 'B', 0x0F);
+       CursorAt(f, 9, 3);
+     },
+     "\x1b[1mA  B"},
+    {"GapIsRewrittenAfterAPenChangeWhenShorter",
+     [](Frame& f) {
+       Put(f, 6, 3, 'a');
+       Put(f, 7, 3, 'b');
+       CursorAt(f, 5, 3);
+     },
+     [](Frame& f) {
+       Put(f, 5, 3, 'x', 0x0F);
+       Put(f, 8, 3, 'y');
+       CursorAt(f, 9, 3);
+     },
+     "\x1b[1mx\x1b[maby"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Renderer, TerseRender, ::testing::ValuesIn(kTerseCases),
@@ -462,9 +552,10 @@ class VtermScreen {
   VTermScreen* screen_ = nullptr;
 };
 
-// One character per cell describing how a cell looks: bold, blink, and its colours as the
-// terminal's defaults ("d") or an ANSI index.
-std::string LookOf(bool bold, bool blink, const std::string& fg, const std::string& bg) {
+// Characters per cell describing how a cell looks: bold, blink, and its colours as the
+// terminal's defaults ("d") or an ANSI index. A blank shows only its background.
+std::string LookOf(bool blank, bool bold, bool blink, const std::string& fg, const std::string& bg) {
+  if (blank) return "  *" + bg;
   return std::string(bold ? "B" : "-") + (blink ? "b" : "-") + fg + bg;
 }
 
@@ -487,8 +578,9 @@ Picture PictureOf(const VtermScreen& vt) {
     std::string looks;
     for (int column = 1; column <= kColumns; ++column) {
       const VTermScreenCell cell = vt.CellAt(column, row);
-      AppendUtf8(text, cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]));
-      looks += LookOf(cell.attrs.bold, cell.attrs.blink, ColourName(cell.fg, true),
+      const char32_t glyph = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
+      AppendUtf8(text, glyph);
+      looks += LookOf(glyph == U' ', cell.attrs.bold, cell.attrs.blink, ColourName(cell.fg, true),
                       ColourName(cell.bg, false)) +
                " ";
     }
@@ -510,7 +602,7 @@ Picture PictureOf(const Frame& frame, std::uint8_t startup) {
       const bool plain = cell.attribute == startup;
       const int fg = cell.attribute & 7;
       const int bg = (cell.attribute >> 4) & 7;
-      looks += LookOf(!plain && (cell.attribute & 0x08), !plain && (cell.attribute & 0x80),
+      looks += LookOf(kCp437ToUnicode[cell.code] == U' ', !plain && (cell.attribute & 0x08), !plain && (cell.attribute & 0x80),
                       fg == (startup & 7) ? "d" : std::to_string(kAnsi[fg]),
                       bg == ((startup >> 4) & 7) ? "d" : std::to_string(kAnsi[bg])) +
                " ";
@@ -542,6 +634,7 @@ class FrameMaker {
         frame.at(c, row) = Cell{Code(), attribute};
       }
     }
+    if (Below(3) == 0) Blank(frame);
     if (Below(2) == 0) {
       frame.cursor_column = 1 + Below(kColumns);
       frame.cursor_row = 1 + Below(kRows);
@@ -550,6 +643,21 @@ class FrameMaker {
   }
 
  private:
+  // Blanks as a cleared screen, window or line leaves them: from a cell to the end of its
+  // row, to the end of the screen, or a stretch; sometimes bright or in another foreground,
+  // which no one can see on a blank.
+  void Blank(Frame& frame) {
+    const int start = Below(kColumns * kRows);
+    const int kind = Below(3);
+    const int end = kind == 0 ? kColumns * kRows
+                    : kind == 1 ? (start / kColumns + 1) * kColumns
+                                : std::min(kColumns * kRows, start + 1 + Below(40));
+    const int pick = Below(4);
+    const auto attribute = static_cast<std::uint8_t>(
+        pick < 2 ? startup_ : pick == 2 ? (startup_ & 0x70) | Below(16) : Below(256));
+    for (int i = start; i < end; ++i) frame.cells[i] = Cell{' ', attribute};
+  }
+
   int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
   std::uint8_t Code() {
     // Half plain ASCII letters, half any code at all.

@@ -94,10 +94,13 @@ class Terminal {
         const bool bg_right = bg == ((startup >> 4) & 7)
                                   ? VTERM_COLOR_IS_DEFAULT_BG(&cell.bg)
                                   : VTERM_COLOR_IS_INDEXED(&cell.bg) && cell.bg.indexed.idx == kAnsi[bg];
-        const bool right = shown == console::kCp437ToUnicode[want.code] &&
-                           bool(cell.attrs.bold) == (!plain && (want.attribute & 0x08)) &&
-                           bool(cell.attrs.blink) == (!plain && (want.attribute & 0x80)) &&
-                           fg_right && bg_right;
+        // A blank shows only its background: its foreground, intensity and blink are
+        // nothing anyone sees, and the renderer need not send them.
+        const bool blank = console::kCp437ToUnicode[want.code] == U' ';
+        const bool right = shown == console::kCp437ToUnicode[want.code] && bg_right &&
+                           (blank || (bool(cell.attrs.bold) == (!plain && (want.attribute & 0x08)) &&
+                                      bool(cell.attrs.blink) == (!plain && (want.attribute & 0x80)) &&
+                                      fg_right));
         if (!right) {
           Require(false, std::string("cell differs ") + when + ", column " + std::to_string(column) +
                              ", row " + std::to_string(row) + ": code " + std::to_string(want.code) +
@@ -126,7 +129,8 @@ std::uint8_t Attribute(FuzzedDataProvider& in, std::uint8_t startup) {
   }
 }
 
-// Changes to `frame`: runs of cells (as text is written), single cells, and the cursor.
+// Changes to `frame`: runs of cells (as text is written, or blanks as a clear leaves
+// them), single cells, and the cursor.
 void Change(FuzzedDataProvider& in, Frame& frame, std::uint8_t startup) {
   const int edits = in.ConsumeIntegralInRange<int>(0, 24);
   for (int e = 0; e < edits && in.remaining_bytes() > 0; ++e) {
@@ -134,10 +138,11 @@ void Change(FuzzedDataProvider& in, Frame& frame, std::uint8_t startup) {
     const int length = in.ConsumeIntegralInRange<int>(1, in.ConsumeBool() ? 4 : 200);
     const std::uint8_t attribute = Attribute(in, startup);
     const bool one_code = in.ConsumeBool();
-    std::uint8_t code = in.ConsumeIntegral<std::uint8_t>();
+    const bool blanks = in.ConsumeBool();
+    std::uint8_t code = blanks ? ' ' : in.ConsumeIntegral<std::uint8_t>();
     for (int k = start; k < std::min(start + length, kColumns * kRows); ++k) {
       frame.cells[k] = console::Cell{code, attribute};
-      if (!one_code) code = in.ConsumeIntegral<std::uint8_t>();
+      if (!one_code && !blanks) code = in.ConsumeIntegral<std::uint8_t>();
     }
   }
   if (in.ConsumeBool()) {
@@ -177,7 +182,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckBytes(bytes);
   terminal.Feed(bytes);
   terminal.Expect(second, startup, "after the second frame");
-  Require(shown.frame == second, "the renderer's picture of the terminal is not the frame");
+  for (int i = 0; i < kColumns * kRows; ++i) {
+    Require(console::LookTheSame(shown.frame.cells[i], second.cells[i]),
+            "the renderer's picture of the terminal is not the frame");
+  }
   Require(console::Render(shown, second, options).empty(), "an unchanged frame sends bytes");
   return 0;
 }
