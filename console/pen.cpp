@@ -11,6 +11,12 @@ namespace {
 // 30-37 / 40-47) numbers them red=1, green=2, blue=4.
 constexpr std::array<char, 8> kPcToAnsiColour = {'0', '4', '2', '6', '1', '5', '3', '7'};
 
+// Bold and blink as the terminal has them on: never in the startup attribute, which is SGR
+// 0 whatever its own intensity bit says.
+int Flags(std::uint8_t attribute, std::uint8_t startup) {
+  return attribute == startup ? 0 : attribute & (kIntensityBit | kBlinkBit);
+}
+
 }  // namespace
 
 std::string SgrFromReset(std::uint8_t attribute, std::uint8_t startup) {
@@ -36,10 +42,10 @@ std::string ShortestSgr(std::uint8_t pen, std::uint8_t attribute, std::uint8_t s
     if (change.size() > 2) change += ';';
     change += parameter;
   };
-  if ((attribute ^ pen) & kIntensityBit) {
-    attribute & kIntensityBit ? add({'1'}) : add({'2', '2'});
-  }
-  if ((attribute ^ pen) & kBlinkBit) attribute & kBlinkBit ? add({'5'}) : add({'2', '5'});
+  const int flags = Flags(attribute, startup);
+  const int changed = flags ^ Flags(pen, startup);
+  if (changed & kIntensityBit) flags & kIntensityBit ? add({'1'}) : add({'2', '2'});
+  if (changed & kBlinkBit) flags & kBlinkBit ? add({'5'}) : add({'2', '5'});
   if (Foreground(attribute) != Foreground(pen)) {
     Foreground(attribute) == Foreground(startup)
         ? add({'3', '9'})

@@ -715,7 +715,9 @@ TEST_P(RendererOnVterm, TerminalShowsEveryFrameWithAbsoluteMovesAfterWideGlyphs)
   ExpectTerminalShowsEveryFrame(options, 4242u + GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Renderer, RendererOnVterm, ::testing::Values(0x07, 0x17, 0x70));
+// Grey on black; blue and reverse backgrounds; and a bright startup attribute, which SGR 0
+// draws without bold.
+INSTANTIATE_TEST_SUITE_P(Renderer, RendererOnVterm, ::testing::Values(0x07, 0x17, 0x70, 0x1E));
 
 }  // namespace
 }  // namespace console
