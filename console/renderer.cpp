@@ -45,8 +45,8 @@ struct RowChanges {
 class Painter {
  public:
   Painter(const TerminalImage& shown, const Frame& next, const RenderOptions& options)
-      : options_(options),
-        next_(next),
+      : options_(&options),
+        next_(&next),
         image_(shown.frame),
         pen_(shown.pen),
         column_(shown.frame.cursor_column),
@@ -64,27 +64,7 @@ class Painter {
 
   // Draws the changed cells of `row`, or erases them where that is shorter.
   void PaintRow(int row) {
-    if (changes_.count[row] == 0) return;
-    int writing_to = 0;  // cells up to here were found shorter to write than to erase
-    for (int column = 1; column <= changes_.last[row]; ++column) {
-      if (!Changed(column, row)) continue;
-      if (column > writing_to && IsDefaultBlank(next_.at(column, row))) {
-        int last = column;
-        const Erase erase = ChooseErase(column, row, last);
-        if (erase.kind == Erase::Kind::kBelow) {
-          ApplyErase(erase, column, row);
-          erased_below_ = true;
-          return;
-        }
-        if (erase.kind != Erase::Kind::kNone) {
-          ApplyErase(erase, column, row);
-          continue;
-        }
-        writing_to = last;
-      }
-      Reach(column, row, &next_.at(column, row));
-      Draw(column, row);
-    }
+    if (changes_.count[row] > 0) PaintFrom(1, row, true);
   }
 
   // Brings the cursor to (column, row) the shortest way, counting the pen change drawing
@@ -110,24 +90,70 @@ class Painter {
 
   TerminalImage Image() const {
     TerminalImage image{image_, pen_};
-    image.frame.cursor_column = next_.cursor_column;
-    image.frame.cursor_row = next_.cursor_row;
+    image.frame.cursor_column = next_->cursor_column;
+    image.frame.cursor_row = next_->cursor_row;
     return image;
   }
   std::string Take() { return std::move(out_); }
 
  private:
+  // Draws the changed cells of `row` from `first` on. With `may_erase_line`, the first
+  // changed blank also tries erasing the whole rest of the row and drawing what is left.
+  void PaintFrom(int first, int row, bool may_erase_line) {
+    int writing_to = 0;  // cells up to here were found shorter to write than to erase
+    for (int column = first; column <= kColumns; ++column) {
+      if (!Changed(column, row)) continue;
+      if (column > writing_to && IsDefaultBlank(next_->at(column, row))) {
+        int last = column;
+        const Erase erase = ChooseErase(column, row, last);
+        if (erase.kind == Erase::Kind::kLine || erase.kind == Erase::Kind::kBelow) {
+          ApplyErase(erase, column, row);
+          erased_below_ = erase.kind == Erase::Kind::kBelow;
+          return;
+        }
+        if (may_erase_line) {
+          DrawRestOfRowTheShorterWay(column, row);
+          return;
+        }
+        if (erase.kind == Erase::Kind::kCharacters) {
+          ApplyErase(erase, column, row);
+          continue;
+        }
+        writing_to = last;
+      }
+      Reach(column, row, &next_->at(column, row));
+      Draw(column, row);
+    }
+  }
+
+  // The rest of the row from the changed blank at `column` drawn twice, as it is and after
+  // an EL there (which then needs only the cells that are not blank), and the shorter kept.
+  void DrawRestOfRowTheShorterWay(int column, int row) {
+    Painter as_is = *this;
+    as_is.out_.clear();
+    as_is.PaintFrom(column, row, false);
+    Painter erased = *this;
+    erased.out_.clear();
+    erased.ApplyErase(Erase{Erase::Kind::kLine}, column, row);
+    erased.PaintFrom(column, row, false);
+    Painter& shorter = erased.out_.size() < as_is.out_.size() ? erased : as_is;
+    std::string out = std::move(out_);
+    out += shorter.out_;
+    *this = std::move(shorter);
+    out_ = std::move(out);
+  }
+
   bool Changed(int column, int row) const {
-    return !LookTheSame(image_.at(column, row), next_.at(column, row));
+    return !LookTheSame(image_.at(column, row), next_->at(column, row));
   }
 
   // A blank in the terminal's default background, which an erase leaves behind.
   bool IsDefaultBlank(const Cell& cell) const {
-    return IsBlank(cell.code) && Background(cell.attribute) == Background(options_.startup_attribute);
+    return IsBlank(cell.code) && Background(cell.attribute) == Background(options_->startup_attribute);
   }
 
   int SgrLength(std::uint8_t from, std::uint8_t to) const {
-    return static_cast<int>(ShortestSgr(from, to, options_.startup_attribute).size());
+    return static_cast<int>(ShortestSgr(from, to, options_->startup_attribute).size());
   }
 
   // Bytes of SGR before `cell` can be drawn from `pen`.
@@ -136,7 +162,7 @@ class Painter {
   }
 
   int GlyphLength(std::uint8_t code) const {
-    if (options_.ascii_stand_ins) return 1;
+    if (options_->ascii_stand_ins) return 1;
     const char32_t cp = kCp437ToUnicode[code];
     return cp < 0x80 ? 1 : cp < 0x800 ? 2 : 3;
   }
@@ -151,8 +177,8 @@ class Painter {
     std::uint8_t needed = pen_;
     bool needs_one = false;
     for (int c = column_; c < column; ++c) {
-      const Cell& cell = next_.at(c, row);
-      if (options_.wide_glyphs && !IsAsciiGlyph(cell.code)) return;
+      const Cell& cell = next_->at(c, row);
+      if (options_->wide_glyphs && !IsAsciiGlyph(cell.code)) return;
       glyphs += GlyphLength(cell.code);
       if (glyphs > static_cast<int>(move.bytes.size()) + 8) return;
       if (IsBlank(cell.code)) continue;
@@ -164,7 +190,7 @@ class Painter {
     int best = static_cast<int>(move.bytes.size()) + PenCost(pen_, target);
     const auto consider = [&](std::uint8_t pen) {
       for (int c = column_; c < column; ++c) {
-        if (!Draws(pen, next_.at(c, row))) return;
+        if (!Draws(pen, next_->at(c, row))) return;
       }
       const int cost = static_cast<int>(vertical.size()) + SgrLength(pen_, pen) + glyphs +
                        PenCost(pen, target);
@@ -185,14 +211,14 @@ class Painter {
   // its default colours under SGR 0, and those are exactly the startup attribute's blanks.
   Erase ChooseErase(int column, int row, int& last) const {
     int end = column;
-    while (end < kColumns && IsDefaultBlank(next_.at(end + 1, row))) ++end;
+    while (end < kColumns && IsDefaultBlank(next_->at(end + 1, row))) ++end;
     for (int c = column; c <= end; ++c) {
       if (Changed(c, row)) last = c;
     }
-    const Cell& first = next_.at(column, row);
-    int write = (Draws(pen_, first) ? 0 : SgrLength(pen_, options_.startup_attribute)) +
+    const Cell& first = next_->at(column, row);
+    int write = (Draws(pen_, first) ? 0 : SgrLength(pen_, options_->startup_attribute)) +
                 last - column + 1;
-    int erase = SgrLength(pen_, options_.startup_attribute);
+    int erase = SgrLength(pen_, options_->startup_attribute);
     Erase choice;
     if (end < kColumns) {
       choice = Erase{Erase::Kind::kCharacters, last - column + 1};
@@ -215,9 +241,9 @@ class Painter {
 
   void ApplyErase(const Erase& erase, int column, int row) {
     Reach(column, row, nullptr);
-    SetPen(options_.startup_attribute);
+    SetPen(options_->startup_attribute);
     StartRun();
-    const Cell blank{' ', options_.startup_attribute};
+    const Cell blank{' ', options_->startup_attribute};
     int end = kColumns;
     switch (erase.kind) {
       case Erase::Kind::kCharacters:
@@ -245,7 +271,7 @@ class Painter {
   // Draws the frame's cell at the cursor, changing the pen first if it does not draw it.
   void Draw(int column, int row) {
     StartRun();
-    const Cell& cell = next_.at(column, row);
+    const Cell& cell = next_->at(column, row);
     if (!Draws(pen_, cell)) SetPen(PenFor(column, row));
     Put(column, row);
   }
@@ -255,10 +281,10 @@ class Painter {
   // second change; else the cheaper of its own attribute and the pen with only the
   // background changed.
   std::uint8_t PenFor(int column, int row) const {
-    const Cell& cell = next_.at(column, row);
+    const Cell& cell = next_->at(column, row);
     if (!IsBlank(cell.code)) return cell.attribute;
     for (int c = column + 1; c <= kColumns; ++c) {
-      const Cell& later = next_.at(c, row);
+      const Cell& later = next_->at(c, row);
       if (IsBlank(later.code)) continue;
       if (Draws(later.attribute, cell)) return later.attribute;
       break;
@@ -270,25 +296,25 @@ class Painter {
 
   // Sends the frame's glyph at the cursor in the current pen.
   void Put(int column, int row) {
-    const std::uint8_t code = next_.at(column, row).code;
-    if (options_.ascii_stand_ins) {
+    const std::uint8_t code = next_->at(column, row).code;
+    if (options_->ascii_stand_ins) {
       out_ += AsciiStandIn(code);
     } else {
       AppendCp437AsUtf8(out_, code);
     }
     image_.at(column, row) = Cell{code, pen_};
-    const bool one_column = options_.ascii_stand_ins || !options_.wide_glyphs || IsAsciiGlyph(code);
+    const bool one_column = options_->ascii_stand_ins || !options_->wide_glyphs || IsAsciiGlyph(code);
     column_ = one_column && column_ < kColumns ? column_ + 1 : 0;
   }
 
   void SetPen(std::uint8_t attribute) {
     if (attribute == pen_) return;
-    out_ += ShortestSgr(pen_, attribute, options_.startup_attribute);
+    out_ += ShortestSgr(pen_, attribute, options_->startup_attribute);
     pen_ = attribute;
   }
 
-  const RenderOptions& options_;
-  const Frame& next_;
+  const RenderOptions* options_;
+  const Frame* next_;
   Frame image_;
   std::string out_;
   RowChanges changes_;
