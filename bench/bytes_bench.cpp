@@ -3,6 +3,7 @@
 // floor, the fewest bytes any encoder could send with the renderer's operations.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -61,6 +62,12 @@ std::vector<Counts> Count(const bench::Journey& journey) {
     Counts c{0, stock[i], lean[i],
              bench::FloorBytes(change.from, shown.pen, change.to, options.startup_attribute)};
     c.ours = console::Render(shown, change.to, options).size();
+    if (c.floor > c.ours) {
+      // The renderer is one of the encoders the floor bounds: the search missed a way.
+      std::fprintf(stderr, "bytes_bench: floor %zu B above ours %zu B at %s\n", c.floor, c.ours,
+                   change.name.c_str());
+      std::exit(1);
+    }
     counts.push_back(c);
   }
   return counts;

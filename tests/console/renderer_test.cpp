@@ -206,18 +206,18 @@ TEST(Renderer, AttributesMapToSgr) {
 
 // Moves and pen changes from where the last frame left them: each case starts from a
 // blank screen whose cursor and pen the setup leaves where the case needs them.
-struct TerseCase {
+struct AfterFrameCase {
   const char* name;
   std::function<void(Frame&)> before;  // what the terminal shows first
   std::function<void(Frame&)> change;  // then this is made of it
   std::string expected;
 };
 
-void PrintTo(const TerseCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const AfterFrameCase& c, std::ostream* os) { *os << c.name; }
 
-class TerseRender : public ::testing::TestWithParam<TerseCase> {};
+class RenderAfterAFrame : public ::testing::TestWithParam<AfterFrameCase> {};
 
-TEST_P(TerseRender, SendsTheShortestBytes) {
+TEST_P(RenderAfterAFrame, SendsTheShortestBytes) {
   const RenderOptions options = TerminalRenderOptions(kDefaultAttribute);
   TerminalImage shown;
   RenderFirstPicture(shown, options);
@@ -229,7 +229,7 @@ TEST_P(TerseRender, SendsTheShortestBytes) {
   ExpectImageShows(shown, next);
 }
 
-const TerseCase kTerseCases[] = {
+const AfterFrameCase kAfterFrameCases[] = {
     {"BarTickIsABackspaceAndTheGlyph",
      [](Frame& f) {
        Put(f, 40, 24, '|');
@@ -375,7 +375,7 @@ const TerseCase kTerseCases[] = {
      "\x1b[1mx\x1b[maby"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Renderer, TerseRender, ::testing::ValuesIn(kTerseCases),
+INSTANTIATE_TEST_SUITE_P(Renderer, RenderAfterAFrame, ::testing::ValuesIn(kAfterFrameCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Where the terminal draws glyphs beyond ASCII two cells wide, the cell after one is
