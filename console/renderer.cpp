@@ -340,7 +340,6 @@ std::string SelectGraphicRendition(std::uint8_t attribute, const RenderOptions& 
 }
 
 std::optional<bool> AnswersWideGlyphs(std::string_view input) {
-
   static constexpr std::string_view kAnswer = "\x1b[2;";
   for (std::size_t at = input.find(kAnswer); at != input.npos;
        at = input.find(kAnswer, at + 1)) {
