@@ -1,6 +1,7 @@
 #include "bench/journeys.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <stdexcept>
 #include <string_view>
 
@@ -20,98 +21,108 @@ using console::ScriptedBackend;
 
 constexpr Micros kMs = console::kMicrosPerMilli;
 
-// A finished scripted run, every frame kept.
-class Journey {
- public:
-  explicit Journey(const console::ProgramBody& body, void (*script)(ScriptedBackend&)) {
-    backend_.RecordHistory();
-    script(backend_);
-    console::Pcg32Random random;
-    // The run may stall at its end waiting for a key: only its frames matter here.
-    console::RunScripted(backend_, random, body);
-    if (backend_.history().empty()) throw std::logic_error("journey showed nothing");
-  }
-
-  // What the screen showed just before `from_ms`, then every different frame shown from
-  // `from_ms` up to (not including) `to_ms`.
-  ScreenChange Cut(std::string name, std::int64_t from_ms, std::int64_t to_ms) const {
-    ScreenChange change{std::move(name), backend_.FrameAt(from_ms - 1), {}};
-    const Frame* last = &change.from;
-    for (const auto& [at, frame] : backend_.history()) {
-      if (at < from_ms * kMs || at >= to_ms * kMs || frame == *last) continue;
-      change.frames.push_back(frame);
-      last = &change.frames.back();
-    }
-    if (change.frames.empty()) throw std::logic_error("no frames for " + change.name);
-    return change;
-  }
-
-  const Frame& At(std::int64_t ms) const { return backend_.FrameAt(ms); }
-
- private:
-  ScriptedBackend backend_;
+// A key (typed text, or an extended key's scan code) the user presses at `ms`, and what the
+// change it brings is called.
+struct Step {
+  std::int64_t ms;
+  std::string_view typed;
+  std::uint8_t scan;
+  std::string_view name;
 };
 
-void Extended(ScriptedBackend& b, std::int64_t ms, std::uint8_t scan) {
-  b.KeyAt(ms, KeyEvent::Extended(scan));
-}
-
 // The main menu: a highlight move and back, then the help box and its turning bar.
-void MenuScript(ScriptedBackend& b) {
-  Extended(b, 1000, console::keys::kDown);
-  Extended(b, 2000, console::keys::kUp);
-  Extended(b, 3000, console::keys::kF1);
-}
+constexpr Step kMenuSteps[] = {
+    {0, "", 0, "first main menu"},
+    {1000, "", console::keys::kDown, "highlight move down"},
+    {2000, "", console::keys::kUp, "highlight move up"},
+    {3000, "", console::keys::kF1, "help box"},
+};
 
 // A size entry rejected and then taken, a fill listing of 1000 entries, back to the main
-// menu, and a sort run's listing of them.
-void ListingScript(ScriptedBackend& b) {
-  b.TypeAt(1000, "P");
-  b.TypeAt(2000, "5");
-  b.TypeAt(2100, "0");
-  b.TypeAt(2200, "\r");
-  b.TypeAt(3000, "1000\r");
-  b.TypeAt(4000, "F");
-  b.TypeAt(5000, "N");
-  b.TypeAt(6000, " ");  // seen at the end of the bar's turn
-  b.TypeAt(7000, "V");  // the leaving screen stays a second
-  b.TypeAt(9000, "R");
-  b.TypeAt(10000, "B");
-}
+// menu through the leaving screen, and a sort run's listing of them.
+constexpr Step kListingSteps[] = {
+    {0, "", 0, "first main menu"},
+    {1000, "P", 0, "size prompt"},
+    {2000, "5", 0, "size typed"},
+    {2100, "0", 0, "size typed"},
+    {2200, "\r", 0, "size rejected"},
+    {3000, "1000\r", 0, "size entered -> main menu"},
+    {4000, "F", 0, "main menu -> fill menu"},
+    {5000, "N", 0, "fill menu -> 1000-entry listing"},
+    {6000, " ", 0, "1000-entry listing -> fill menu"},  // seen at the end of the bar's turn
+    {7000, "V", 0, "fill menu -> leaving screen"},
+    {8000, "", 0, "leaving screen -> main menu"},  // the leaving screen stays a second
+    {9000, "R", 0, "main menu -> sort menu"},
+    {10000, "B", 0, "sort menu -> sort-run listing"},
+};
 
 // movecount: both fixed reports passed, then an Enter waiting when random report 4 is
-// drawn, which lists that run's input.
-void ReportScript(ScriptedBackend& b) {
-  b.TypeAt(1000, " ");
-  b.TypeAt(2000, " ");
-  b.TypeAt(2650, "\r");
+// drawn, which lists that run's input; report 5 clears the listing away.
+constexpr Step kReportSteps[] = {
+    {0, "", 0, "first report"},
+    {1000, " ", 0, "second report"},
+    {2000, " ", 0, "random report"},
+    {2650, "\r", 0, "random report, Enter waiting"},
+    {3000, "", 0, "input listing"},
+    {3300, "", 0, "input listing cleared"},
+};
+
+template <std::size_t N>
+Journey Run(std::string name, const console::ProgramBody& body, const Step (&steps)[N],
+            std::int64_t end_ms) {
+  ScriptedBackend backend;
+  backend.RecordHistory();
+  for (const Step& step : steps) {
+    if (step.scan != 0) backend.KeyAt(step.ms, KeyEvent::Extended(step.scan));
+    if (!step.typed.empty()) backend.TypeAt(step.ms, step.typed);
+  }
+  console::Pcg32Random random;
+  // The run may stall at its end waiting for a key: only its frames matter here.
+  console::RunScripted(backend, random, body);
+  Journey journey{std::move(name), {}};
+  Frame last = console::BlankFrame(console::kDefaultAttribute);
+  for (const auto& [at, frame] : backend.history()) {
+    if (at >= end_ms * kMs || frame == last) continue;
+    std::string_view step_name = steps[0].name;
+    for (const Step& step : steps) {
+      if (step.ms * kMs <= at) step_name = step.name;
+    }
+    journey.changes.push_back(ScreenChange{std::string(step_name), last, frame, IsBarTick(last, frame)});
+    last = frame;
+  }
+  if (journey.changes.empty()) throw std::logic_error("journey showed nothing");
+  return journey;
 }
 
 }  // namespace
 
-Frame FirstMainMenu() {
-  static constexpr auto kNoKeys = [](ScriptedBackend&) {};
-  return Journey(sortbench::RunSortbench, kNoKeys).At(500);
+bool IsBarTick(const Frame& from, const Frame& to) {
+  static constexpr std::string_view kBar = "|/-\\";
+  int changed = 0;
+  for (std::size_t i = 0; i < from.cells.size(); ++i) {
+    if (from.cells[i] == to.cells[i]) continue;
+    if (++changed > 1 || kBar.find(static_cast<char>(from.cells[i].code)) == kBar.npos ||
+        kBar.find(static_cast<char>(to.cells[i].code)) == kBar.npos) {
+      return false;
+    }
+  }
+  return changed == 1;
 }
 
-std::vector<ScreenChange> JourneyChanges() {
-  const Journey menu(sortbench::RunSortbench, MenuScript);
-  const Journey listing(sortbench::RunSortbench, ListingScript);
-  const Journey report(movecount::RunExperiment, ReportScript);
+Frame FirstMainMenu() {
+  ScriptedBackend backend;
+  backend.RecordHistory();
+  console::Pcg32Random random;
+  console::RunScripted(backend, random, sortbench::RunSortbench);
+  return backend.FrameAt(500);
+}
 
-  std::vector<ScreenChange> changes;
-  ScreenChange first = menu.Cut("first main menu", 0, 1);
-  first.from = console::BlankFrame(console::kDefaultAttribute);
-  changes.push_back(std::move(first));
-  changes.push_back(menu.Cut("highlight move", 1000, 1001));
-  changes.push_back(menu.Cut("help box", 3000, 3001));
-  changes.push_back(menu.Cut("key-wait bar tick", 3050, 3101));
-  changes.push_back(listing.Cut("fill listing, 1000 entries", 5000, 5001));
-  changes.push_back(listing.Cut("sort-run listing", 10000, 10001));
-  changes.push_back(listing.Cut("size prompt, rejected entry", 2000, 2201));
-  changes.push_back(report.Cut("movecount report", 2001, 2301));
-  changes.push_back(report.Cut("movecount report with listing", 2900, 3101));
-  return changes;
+std::vector<Journey> Journeys() {
+  std::vector<Journey> journeys;
+  journeys.push_back(Run("menus", sortbench::RunSortbench, kMenuSteps, 4000));
+  journeys.push_back(Run("listing", sortbench::RunSortbench, kListingSteps, 10001));
+  journeys.push_back(Run("movecount", movecount::RunExperiment, kReportSteps, 3401));
+  return journeys;
 }
 
 }  // namespace bench

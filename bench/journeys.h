@@ -1,5 +1,5 @@
-// Screen changes taken from real journeys through both programs: each is run on the
-// scripted console and the frames it showed are cut into cases.
+// Journeys through both programs, run on the scripted console: every frame each showed,
+// and a name for every change from one frame to the next.
 #pragma once
 
 #include <string>
@@ -9,15 +9,27 @@
 
 namespace bench {
 
-// One screen change: the terminal shows `from`, then each frame of `frames` in turn.
+// One change of a journey: the frame shown before it, the frame after, and what the user
+// did (or what the program did by itself) to bring it.
 struct ScreenChange {
   std::string name;
   console::Frame from;
-  std::vector<console::Frame> frames;
+  console::Frame to;
+  // A key-wait bar's turn: one cell, the same glyph stepping on.
+  bool bar_tick = false;
 };
 
-// Every change the byte comparison measures, in a fixed order.
-std::vector<ScreenChange> JourneyChanges();
+struct Journey {
+  std::string name;
+  // Every change in the order shown, the first from a blank screen.
+  std::vector<ScreenChange> changes;
+};
+
+// The journeys the byte comparison measures, in a fixed order.
+std::vector<Journey> Journeys();
+
+// Whether `to` differs from `from` in one cell only, a glyph of a turning bar.
+bool IsBarTick(const console::Frame& from, const console::Frame& to);
 
 // sortbench's main menu as it first appears.
 console::Frame FirstMainMenu();

@@ -3,11 +3,14 @@
 #define NCURSES_WIDECHAR 1
 #include <ncursesw/curses.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include "console/cp437.h"
@@ -22,15 +25,49 @@ constexpr std::array<short, 8> kPcToCursesColour = {COLOR_BLACK, COLOR_BLUE,    
                                                      COLOR_CYAN,  COLOR_RED,     COLOR_MAGENTA,
                                                      COLOR_YELLOW, COLOR_WHITE};
 
+constexpr char kLeanName[] = "xterm-lean";
+
+// A directory of the process's own, removed at exit.
+struct PrivateDirectory {
+  std::filesystem::path path = std::filesystem::temp_directory_path() /
+                               ("bench-terminfo-" + std::to_string(getpid()));
+  PrivateDirectory() { std::filesystem::create_directories(path); }
+  ~PrivateDirectory() { std::filesystem::remove_all(path); }
+};
+
+// The lean entry's compiled form in a directory of its own, made once.
+const std::string& LeanTerminfoDirectory() {
+  static const PrivateDirectory holder;
+  static const std::string directory = [] {
+    const std::filesystem::path& dir = holder.path;
+    const std::filesystem::path source = dir / "xterm-lean.src";
+    std::ofstream(source) << kLeanName << "|xterm-256color with SGR 0 as a bare CSI m,\n"
+                          << "\tsgr0=\\E[m, bold=\\E[1m,\n"
+                          << "\tsgr=\\E[0%?%p6%t;1%;%?%p5%t;2%;%?%p2%t;4%;%?%p1%p3%|%t;7%;"
+                             "%?%p4%t;5%;%?%p7%t;8%;m,\n"
+                          << "\tuse=xterm-256color,\n";
+    const std::string command = "tic -x -o '" + dir.string() + "' '" + source.string() + "'";
+    if (std::system(command.c_str()) != 0) throw std::runtime_error("tic failed");
+    return dir.string();
+  }();
+  return directory;
+}
+
 // ncurses on a file, closed with endwin and delscreen.
 class CursesScreen {
  public:
-  CursesScreen() {
+  explicit CursesScreen(Terminfo terminfo) {
     std::setlocale(LC_ALL, "C.UTF-8");
     out_ = std::tmpfile();
     in_ = std::fopen("/dev/null", "r");
     if (out_ == nullptr || in_ == nullptr) throw std::runtime_error("cannot open files");
-    screen_ = newterm("xterm-256color", out_, in_);
+    if (terminfo == Terminfo::kLean) {
+      setenv("TERMINFO", LeanTerminfoDirectory().c_str(), 1);
+      screen_ = newterm(kLeanName, out_, in_);
+      unsetenv("TERMINFO");
+    } else {
+      screen_ = newterm("xterm-256color", out_, in_);
+    }
     if (screen_ == nullptr) throw std::runtime_error("newterm failed");
     start_color();
     // The PC's light grey on black is the terminal's own default, as with our renderer.
@@ -97,12 +134,18 @@ class CursesScreen {
 
 }  // namespace
 
-std::size_t NcursesBytes(const Frame& from, const std::vector<Frame>& frames) {
-  CursesScreen screen;
-  screen.Draw(from);
-  const std::size_t before = screen.BytesSent();
-  for (const Frame& frame : frames) screen.Draw(frame);
-  return screen.BytesSent() - before;
+std::vector<std::size_t> NcursesBytes(const Journey& journey, Terminfo terminfo) {
+  CursesScreen screen(terminfo);
+  screen.Draw(journey.changes.front().from);
+  std::vector<std::size_t> bytes;
+  std::size_t before = screen.BytesSent();
+  for (const ScreenChange& change : journey.changes) {
+    screen.Draw(change.to);
+    const std::size_t after = screen.BytesSent();
+    bytes.push_back(after - before);
+    before = after;
+  }
+  return bytes;
 }
 
 }  // namespace bench

@@ -1,17 +1,25 @@
-// The same frames drawn through ncurses, for a byte count to set beside the renderer's.
+// The same frames drawn through ncurses, for byte counts to set beside the renderer's.
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
+#include <string>
 #include <vector>
 
-#include "console/frame.h"
+#include "bench/journeys.h"
 
 namespace bench {
 
-// Bytes ncurses (newterm on a file, TERM=xterm-256color, UTF-8 locale) sends to turn a
-// screen showing `from` into each of `frames` in turn, refreshing once per frame.
-// `from` is drawn and refreshed first and is not counted.
-std::size_t NcursesBytes(const console::Frame& from, const std::vector<console::Frame>& frames);
+// Which terminfo entry ncurses draws with.
+enum class Terminfo {
+  kStock,  // the system's xterm-256color
+  // xterm-256color with SGR 0 as a bare `ESC [m`: no `ESC ( B` (select G0 = ASCII) in
+  // sgr0 and sgr, which a UTF-8 terminal has no use for. Compiled with tic into a
+  // private directory and found through TERMINFO.
+  kLean,
+};
+
+// Bytes ncurses (newterm on a file, UTF-8 locale) sends for each change of `journey`,
+// refreshing once per frame, the terminal showing a blank screen before the first.
+std::vector<std::size_t> NcursesBytes(const Journey& journey, Terminfo terminfo);
 
 }  // namespace bench

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <fstream>
+#include <stdexcept>
 #include <system_error>
 
 extern char** environ;
@@ -151,6 +152,14 @@ double PtyProcess::CpuMicros() const {
   double nanoseconds = 0;
   schedstat >> nanoseconds;
   return nanoseconds / 1000.0;
+}
+
+double PtyProcess::PeakResidentMiB() const {
+  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmHWM:")) return std::stod(line.substr(6)) / 1024.0;  // in kB
+  }
+  throw std::runtime_error("no VmHWM for the child");
 }
 
 std::optional<rusage> PtyProcess::WaitForExit(std::chrono::milliseconds timeout) {

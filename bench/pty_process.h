@@ -52,6 +52,10 @@ class PtyProcess {
   // CPU time the child has used so far, in microseconds.
   double CpuMicros() const;
 
+  // The child's own peak resident set so far (VmHWM), in MiB: read while it still runs,
+  // so it is the started program's figure, not that of the process forkpty made.
+  double PeakResidentMiB() const;
+
   // Waits for the child to end while reading its output; its resource use, or nothing on
   // timeout. The time it was seen to end is in ended().
   std::optional<rusage> WaitForExit(std::chrono::milliseconds timeout);

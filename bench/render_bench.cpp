@@ -1,5 +1,6 @@
 // The renderer's cost in process: diffing two frames and encoding the change, for a
-// change of every cell and for a change of one cell.
+// change of every cell, for a full screen cleared to a box and back, and for a change of
+// one cell.
 #include <benchmark/benchmark.h>
 
 #include "console/renderer.h"
@@ -39,6 +40,25 @@ void BM_FullScreenChange(benchmark::State& state) {
   RenderAlternately(state, FullScreen(0), FullScreen(1));
 }
 BENCHMARK(BM_FullScreenChange);
+
+// A full screen cleared to a small box, and back: the erases and the rows tried both
+// ways, as a listing gives way to a menu.
+Frame BoxOnBlank() {
+  Frame frame = console::BlankFrame(console::kDefaultAttribute);
+  for (int row = 5; row <= 12; ++row) {
+    for (int column = 10; column <= 28; ++column) {
+      const bool edge = row == 5 || row == 12 || column == 10 || column == 28;
+      frame.at(column, row) = console::Cell{static_cast<std::uint8_t>(edge ? 0xB1 : 'a' + column % 26),
+                                            static_cast<std::uint8_t>(edge ? 0x0F : 0x07)};
+    }
+  }
+  return frame;
+}
+
+void BM_FullScreenToBox(benchmark::State& state) {
+  RenderAlternately(state, FullScreen(0), BoxOnBlank());
+}
+BENCHMARK(BM_FullScreenToBox);
 
 void BM_OneCellChange(benchmark::State& state) {
   Frame changed = FullScreen(0);

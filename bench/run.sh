@@ -19,8 +19,12 @@ trap 'rm -f "$rows"' EXIT
     --benchmark_report_aggregates_only=true 2>/dev/null |
   awk -F, '$1 ~ /_median"?$/ {
       name = $1; gsub(/"/, "", name); sub(/_median$/, "", name)
-      what = name == "BM_FullScreenChange" ? "full-screen change" : "one-cell change"
-      printf "ROW|render cost in process: diff and encode, %s|-|%.2f us per frame|-\n", what, $3 / 1000
+      what = "one-cell change"
+      if (name == "BM_FullScreenChange") what = "full-screen change"
+      if (name == "BM_FullScreenToBox") what = "full screen cleared to a box and back"
+      full = name != "BM_OneCellChange"
+      printf "ROW|render cost in process: diff and encode, %s|%s|%.2f us per frame|%s\n", what,
+             full ? "< 100 us" : "-", $3 / 1000, full ? ($3 < 100000 ? "yes" : "no") : "-"
     }' >>"$rows"
 "$build/bench/terminal_bench" >>"$rows"
 

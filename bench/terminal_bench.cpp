@@ -110,8 +110,6 @@ void LatencyAndIdleFigures(const MainMenuCheck& menu_shown, bool latency, bool i
            Met(bar < 1));
 }
 
-double MaxRssMiB(const rusage& usage) { return static_cast<double>(usage.ru_maxrss) / 1024.0; }
-
 void MemoryFigure(const MainMenuCheck& menu_shown) {
   // A journey through the largest screens: a size of 1000, its fill listing, then out.
   PtyProcess p({SORTBENCH_PATH});
@@ -127,10 +125,11 @@ void MemoryFigure(const MainMenuCheck& menu_shown) {
   p.Send("\x1b");
   if (!p.WaitFor(menu_shown, 3s)) Fail("no main menu after the fill menu");
   p.Send("\x1b");
-  const auto usage = p.WaitForExit(5s);
-  if (!usage) Fail("sortbench did not end");
-  const double mib = MaxRssMiB(*usage);
-  PrintRow("peak resident memory: sortbench", "< 4 MiB", Format("%.2f MiB", mib), Met(mib < 4));
+  // The leaving screen, the last one, stays a second before the program ends.
+  if (!p.WaitFor([&](const PtyProcess& q) { return !menu_shown(q); }, 2s)) Fail("no leaving screen");
+  const double mib = p.PeakResidentMiB();
+  if (!p.WaitForExit(5s)) Fail("sortbench did not end");
+  PrintRow("peak resident memory (VmHWM): sortbench", "< 4 MiB", Format("%.2f MiB", mib), Met(mib < 4));
 }
 
 void SeriesFigure() {
@@ -148,14 +147,14 @@ void SeriesFigure() {
   // The last report checks for a waiting key as it is drawn; a key sent well inside its
   // 300 ms only ends the program after them.
   p.Drain(50ms);
+  // Read while the last report waits for its key: the program's whole run is behind it.
+  const double mib = p.PeakResidentMiB();
   p.Send(" ");
-  const auto usage = p.WaitForExit(5s);
-  if (!usage) Fail("movecount did not end");
+  if (!p.WaitForExit(5s)) Fail("movecount did not end");
   const double per_report = (Millis(p.ended() - start) - 150 * 300.0) / 150;
   PrintRow("movecount random series: wall time - 150 x 300 ms, per report", "< 1 ms",
            Format("%.3f ms", per_report), Met(per_report < 1));
-  const double mib = MaxRssMiB(*usage);
-  PrintRow("peak resident memory: movecount", "< 4 MiB", Format("%.2f MiB", mib), Met(mib < 4));
+  PrintRow("peak resident memory (VmHWM): movecount", "< 4 MiB", Format("%.2f MiB", mib), Met(mib < 4));
 }
 
 void DelayFigure() {

@@ -40,13 +40,26 @@ void PrintTo(const UpdateCase& c, std::ostream* os) { *os << c.name; }
 
 class RenderUpdate : public ::testing::TestWithParam<UpdateCase> {};
 
+// The terminal's picture after a frame: every cell looks as the frame's, and the cursor
+// stands where the frame puts it.
+void ExpectImageShows(const TerminalImage& shown, const Frame& next) {
+  for (int row = 1; row <= kRows; ++row) {
+    for (int column = 1; column <= kColumns; ++column) {
+      EXPECT_TRUE(LookTheSame(shown.frame.at(column, row), next.at(column, row)))
+          << "column " << column << " row " << row;
+    }
+  }
+  EXPECT_EQ(shown.frame.cursor_column, next.cursor_column);
+  EXPECT_EQ(shown.frame.cursor_row, next.cursor_row);
+}
+
 TEST_P(RenderUpdate, SendsExactlyTheseBytes) {
   TerminalImage shown = BlankImage();
   Frame next = shown.frame;
   GetParam().change(next);
   const std::string bytes = Render(shown, next, RenderOptions{});
   EXPECT_EQ(Visible(bytes), Visible(GetParam().expected));
-  EXPECT_EQ(shown.frame, next);
+  ExpectImageShows(shown, next);
 }
 
 void Put(Frame& f, int column, int row, std::uint8_t code, std::uint8_t attribute = 0x07) {
@@ -88,7 +101,7 @@ const UpdateCase kUpdateCases[] = {
        Put(f, 40, 3, 'B');
        CursorAt(f, 41, 3);
      },
-     "\x1b[3;5HA\x1b[3;40HB"},
+     "\x1b[3;5HA\x1b[40GB"},
     {"GapInAnotherAttributeIsJumped",
      [](Frame& f) {
        Put(f, 5, 3, 'A');
@@ -96,47 +109,47 @@ const UpdateCase kUpdateCases[] = {
        Put(f, 7, 3, 'B');
        CursorAt(f, 8, 3);
      },
-     "\x1b[3;5HA\x1b[0;1mx\x1b[0mB"},
+     "\x1b[3;5HA\x1b[1mx\x1b[mB"},
     {"EachRowStartsWithAMove",
      [](Frame& f) {
        Put(f, 80, 3, 'A');
        Put(f, 1, 4, 'B');
        CursorAt(f, 2, 4);
      },
-     "\x1b[3;80HA\x1b[4HB"},
+     "\x1b[3;80HA\n\rB"},
     {"CursorIsPlacedAgainAfterTheLastColumn",
      [](Frame& f) {
        Put(f, 80, 25, 'Z');
        CursorAt(f, 80, 25);
      },
-     "\x1b[25;80HZ\x1b[25;80H"},
-    {"NonAsciiGlyphIsFollowedByAMove",
+     "\x1b[25;80HZ\x1b[80G"},
+    {"NonAsciiGlyphIsTrustedToTakeOneCell",
      [](Frame& f) {
        Put(f, 5, 3, 0xB1);
        Put(f, 6, 3, 'A');
        CursorAt(f, 7, 3);
      },
-     "\x1b[3;5H\u2592\x1b[3;6HA"},
+     "\x1b[3;5H\u2592A"},
     {"BrightThenNormal",
      [](Frame& f) {
        Put(f, 1, 2, 'A', 0x0F);
        Put(f, 2, 2, 'B');
        CursorAt(f, 3, 2);
      },
-     "\x1b[2H\x1b[0;1mA\x1b[0mB"},
+     "\n\x1b[1mA\x1b[mB"},
     {"PenIsKeptAcrossCellsOfOneAttribute",
      [](Frame& f) {
        Put(f, 1, 2, 'A', 0x0F);
        Put(f, 2, 2, 'B', 0x0F);
        CursorAt(f, 3, 2);
      },
-     "\x1b[2H\x1b[0;1mAB"},
-    {"ChangedAttributeAloneIsSent",
+     "\n\x1b[1mAB"},
+    {"ChangedBackgroundOfABlankIsSentInTheCheapestPen",
      [](Frame& f) {
        Put(f, 30, 1, ' ', 0x70);
        CursorAt(f, 31, 1);
      },
-     "\x1b[1;30H\x1b[0;30;47m "},
+     "\x1b[30G\x1b[47m "},
     {"ShortGapFromTheCursorIsRewritten",
      [](Frame& f) {
        Put(f, 3, 1, 'A');
@@ -191,20 +204,20 @@ TEST(Renderer, AttributesMapToSgr) {
   }
 }
 
-// The real terminal's encoding: each case starts from a blank screen whose cursor and pen
-// the setup leaves where the case needs them.
-struct TerseCase {
+// Moves and pen changes from where the last frame left them: each case starts from a
+// blank screen whose cursor and pen the setup leaves where the case needs them.
+struct AfterFrameCase {
   const char* name;
   std::function<void(Frame&)> before;  // what the terminal shows first
   std::function<void(Frame&)> change;  // then this is made of it
   std::string expected;
 };
 
-void PrintTo(const TerseCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const AfterFrameCase& c, std::ostream* os) { *os << c.name; }
 
-class TerseRender : public ::testing::TestWithParam<TerseCase> {};
+class RenderAfterAFrame : public ::testing::TestWithParam<AfterFrameCase> {};
 
-TEST_P(TerseRender, SendsTheShortestBytes) {
+TEST_P(RenderAfterAFrame, SendsTheShortestBytes) {
   const RenderOptions options = TerminalRenderOptions(kDefaultAttribute);
   TerminalImage shown;
   RenderFirstPicture(shown, options);
@@ -213,10 +226,10 @@ TEST_P(TerseRender, SendsTheShortestBytes) {
   Render(shown, next, options);
   GetParam().change(next);
   EXPECT_EQ(Visible(Render(shown, next, options)), Visible(GetParam().expected));
-  EXPECT_EQ(shown.frame, next);
+  ExpectImageShows(shown, next);
 }
 
-const TerseCase kTerseCases[] = {
+const AfterFrameCase kAfterFrameCases[] = {
     {"BarTickIsABackspaceAndTheGlyph",
      [](Frame& f) {
        Put(f, 40, 24, '|');
@@ -283,9 +296,86 @@ const TerseCase kTerseCases[] = {
        CursorAt(f, 4, 6);
      },
      "y\n\x1b[3Gx"},
+    {"RestOfARowIsErasedToItsEnd",
+     [](Frame& f) {
+       for (int c = 5; c <= 30; ++c) Put(f, c, 3, 'x');
+       Put(f, 1, 25, 'z');
+       CursorAt(f, 31, 3);
+     },
+     [](Frame& f) {
+       for (int c = 5; c <= 30; ++c) Put(f, c, 3, ' ');
+       CursorAt(f, 5, 3);
+     },
+     "\x1b[5G\x1b[K"},
+    {"RestOfTheScreenIsErasedAtOnce",
+     [](Frame& f) {
+       for (int r = 3; r <= 20; ++r) Put(f, 1, r, 'x'), Put(f, 70, r, 'y');
+       CursorAt(f, 1, 3);
+     },
+     [](Frame& f) {
+       for (int r = 3; r <= 20; ++r) Put(f, 1, r, ' '), Put(f, 70, r, ' ');
+     },
+     "\x1b[J"},
+    {"StretchInsideARowIsErasedByCount",
+     [](Frame& f) {
+       for (int c = 10; c <= 40; ++c) Put(f, c, 4, 'x');
+       Put(f, 60, 4, 'y');
+       CursorAt(f, 10, 4);
+     },
+     [](Frame& f) {
+       for (int c = 10; c <= 40; ++c) Put(f, c, 4, ' ');
+     },
+     "\x1b[31X"},
+    {"ShortStretchIsWrittenAsBlanks",
+     [](Frame& f) {
+       for (int c = 10; c <= 12; ++c) Put(f, c, 4, 'x');
+       Put(f, 60, 4, 'y');
+       CursorAt(f, 10, 4);
+     },
+     [](Frame& f) {
+       for (int c = 10; c <= 12; ++c) Put(f, c, 4, ' ');
+       CursorAt(f, 13, 4);
+     },
+     "   "},
+    {"EraseIsSentInTheDefaultPen",
+     [](Frame& f) {
+       for (int c = 1; c <= 20; ++c) Put(f, c, 3, 'x', 0x0F);
+       Put(f, 1, 25, 'z', 0x0F);
+       CursorAt(f, 21, 3);
+     },
+     [](Frame& f) {
+       for (int c = 1; c <= 20; ++c) Put(f, c, 3, ' ');
+       CursorAt(f, 1, 3);
+     },
+     "\r\x1b[m\x1b[K"},
+    {"BlanksThatOnlyTurnBrightSendNothing", [](Frame&) {},
+     [](Frame& f) {
+       for (int c = 1; c <= kColumns; ++c) Put(f, c, 5, ' ', 0x0F);
+       Put(f, 7, 6, ' ', 0x01);
+     },
+     ""},
+    {"GapOfBlanksIsRewrittenInAnyPenOfTheirBackground", [](Frame& f) { CursorAt(f, 5, 3); },
+     [](Frame& f) {
+       Put(f, 5, 3, 'A', 0x0F);
+       Put(f, 8, 3, 'B', 0x0F);
+       CursorAt(f, 9, 3);
+     },
+     "\x1b[1mA  B"},
+    {"GapIsRewrittenAfterAPenChangeWhenShorter",
+     [](Frame& f) {
+       Put(f, 6, 3, 'a');
+       Put(f, 7, 3, 'b');
+       CursorAt(f, 5, 3);
+     },
+     [](Frame& f) {
+       Put(f, 5, 3, 'x', 0x0F);
+       Put(f, 8, 3, 'y');
+       CursorAt(f, 9, 3);
+     },
+     "\x1b[1mx\x1b[maby"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Renderer, TerseRender, ::testing::ValuesIn(kTerseCases),
+INSTANTIATE_TEST_SUITE_P(Renderer, RenderAfterAFrame, ::testing::ValuesIn(kAfterFrameCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Where the terminal draws glyphs beyond ASCII two cells wide, the cell after one is
@@ -432,9 +522,10 @@ class VtermScreen {
   VTermScreen* screen_ = nullptr;
 };
 
-// One character per cell describing how a cell looks: bold, blink, and its colours as the
-// terminal's defaults ("d") or an ANSI index.
-std::string LookOf(bool bold, bool blink, const std::string& fg, const std::string& bg) {
+// Characters per cell describing how a cell looks: bold, blink, and its colours as the
+// terminal's defaults ("d") or an ANSI index. A blank shows only its background.
+std::string LookOf(bool blank, bool bold, bool blink, const std::string& fg, const std::string& bg) {
+  if (blank) return "  *" + bg;
   return std::string(bold ? "B" : "-") + (blink ? "b" : "-") + fg + bg;
 }
 
@@ -457,8 +548,9 @@ Picture PictureOf(const VtermScreen& vt) {
     std::string looks;
     for (int column = 1; column <= kColumns; ++column) {
       const VTermScreenCell cell = vt.CellAt(column, row);
-      AppendUtf8(text, cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]));
-      looks += LookOf(cell.attrs.bold, cell.attrs.blink, ColourName(cell.fg, true),
+      const char32_t glyph = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
+      AppendUtf8(text, glyph);
+      looks += LookOf(glyph == U' ', cell.attrs.bold, cell.attrs.blink, ColourName(cell.fg, true),
                       ColourName(cell.bg, false)) +
                " ";
     }
@@ -480,7 +572,7 @@ Picture PictureOf(const Frame& frame, std::uint8_t startup) {
       const bool plain = cell.attribute == startup;
       const int fg = cell.attribute & 7;
       const int bg = (cell.attribute >> 4) & 7;
-      looks += LookOf(!plain && (cell.attribute & 0x08), !plain && (cell.attribute & 0x80),
+      looks += LookOf(kCp437ToUnicode[cell.code] == U' ', !plain && (cell.attribute & 0x08), !plain && (cell.attribute & 0x80),
                       fg == (startup & 7) ? "d" : std::to_string(kAnsi[fg]),
                       bg == ((startup >> 4) & 7) ? "d" : std::to_string(kAnsi[bg])) +
                " ";
@@ -512,6 +604,7 @@ class FrameMaker {
         frame.at(c, row) = Cell{Code(), attribute};
       }
     }
+    if (Below(3) == 0) Blank(frame);
     if (Below(2) == 0) {
       frame.cursor_column = 1 + Below(kColumns);
       frame.cursor_row = 1 + Below(kRows);
@@ -520,6 +613,21 @@ class FrameMaker {
   }
 
  private:
+  // Blanks as a cleared screen, window or line leaves them: from a cell to the end of its
+  // row, to the end of the screen, or a stretch; sometimes bright or in another foreground,
+  // which no one can see on a blank.
+  void Blank(Frame& frame) {
+    const int start = Below(kColumns * kRows);
+    const int kind = Below(3);
+    const int end = kind == 0 ? kColumns * kRows
+                    : kind == 1 ? (start / kColumns + 1) * kColumns
+                                : std::min(kColumns * kRows, start + 1 + Below(40));
+    const int pick = Below(4);
+    const auto attribute = static_cast<std::uint8_t>(
+        pick < 2 ? startup_ : pick == 2 ? (startup_ & 0x70) | Below(16) : Below(256));
+    for (int i = start; i < end; ++i) frame.cells[i] = Cell{' ', attribute};
+  }
+
   int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
   std::uint8_t Code() {
     // Half plain ASCII letters, half any code at all.
@@ -563,8 +671,8 @@ TEST_P(RendererOnVterm, TerminalShowsEveryFrame) {
   ExpectTerminalShowsEveryFrame(RenderOptions{GetParam()}, 20240613u + GetParam());
 }
 
-// The real terminal's options: relative moves, SGR from the pen, synchronized output.
-TEST_P(RendererOnVterm, TerminalShowsEveryFrameSentInTheFewestBytes) {
+// Synchronized output's marks around a frame change nothing of what it draws.
+TEST_P(RendererOnVterm, TerminalShowsEveryFrameInsideSynchronizedUpdates) {
   RenderOptions options = TerminalRenderOptions(GetParam());
   options.synchronized_output = true;
   ExpectTerminalShowsEveryFrame(options, 777u + GetParam());
@@ -577,7 +685,9 @@ TEST_P(RendererOnVterm, TerminalShowsEveryFrameWithAbsoluteMovesAfterWideGlyphs)
   ExpectTerminalShowsEveryFrame(options, 4242u + GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Renderer, RendererOnVterm, ::testing::Values(0x07, 0x17, 0x70));
+// Grey on black; blue and reverse backgrounds; and a bright startup attribute, which SGR 0
+// draws without bold.
+INSTANTIATE_TEST_SUITE_P(Renderer, RendererOnVterm, ::testing::Values(0x07, 0x17, 0x70, 0x1E));
 
 }  // namespace
 }  // namespace console

@@ -1,7 +1,7 @@
 // The renderer on an arbitrary pair of frames. A terminal (libvterm) holding the first
 // frame must show the second after the bytes rendered between them, cells, looks and
-// cursor alike; and outside the renderer's own CSI sequences no byte may be a control
-// character (C0, DEL or, once decoded, C1).
+// cursor alike; and outside the renderer's own CSI sequences and its moves (CR, LF, BS)
+// no byte may be a control character (C0, DEL or, once decoded, C1).
 #include <fuzzer/FuzzedDataProvider.h>
 #include <vterm.h>
 
@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "console/cp437.h"
 #include "console/renderer.h"
@@ -25,22 +26,28 @@ void Require(bool ok, const std::string& what) {
   std::abort();
 }
 
-// Only CUP, SGR and ED, with digits and ';' between, start with Esc; everything else is
-// well-formed UTF-8 of printable characters.
+// Only CSI sequences the renderer sends (moves, SGR, erases, the synchronized-output
+// marks), with digits, ';' and '?' between, start with Esc; CR, LF and BS are moves;
+// everything else is well-formed UTF-8 of printable characters.
 void CheckBytes(const std::string& bytes) {
   for (std::size_t i = 0; i < bytes.size();) {
     const auto lead = static_cast<unsigned char>(bytes[i]);
     if (lead == 0x1B) {
       Require(i + 1 < bytes.size() && bytes[i + 1] == '[', "Esc not starting a CSI");
       std::size_t end = i + 2;
-      while (end < bytes.size() && ((bytes[end] >= '0' && bytes[end] <= '9') || bytes[end] == ';')) {
+      while (end < bytes.size() &&
+             ((bytes[end] >= '0' && bytes[end] <= '9') || bytes[end] == ';' || bytes[end] == '?')) {
         ++end;
       }
       Require(end < bytes.size(), "a sequence cut off");
       const char final_byte = bytes[end];
-      Require(final_byte == 'H' || final_byte == 'm' || final_byte == 'J',
+      Require(std::string_view("HGABCDmJKXhl").find(final_byte) != std::string_view::npos,
               std::string("a sequence ending in ") + final_byte);
       i = end + 1;
+      continue;
+    }
+    if (lead == '\r' || lead == '\n' || lead == '\b') {
+      ++i;
       continue;
     }
     const int extra = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : -1;
@@ -87,10 +94,13 @@ class Terminal {
         const bool bg_right = bg == ((startup >> 4) & 7)
                                   ? VTERM_COLOR_IS_DEFAULT_BG(&cell.bg)
                                   : VTERM_COLOR_IS_INDEXED(&cell.bg) && cell.bg.indexed.idx == kAnsi[bg];
-        const bool right = shown == console::kCp437ToUnicode[want.code] &&
-                           bool(cell.attrs.bold) == (!plain && (want.attribute & 0x08)) &&
-                           bool(cell.attrs.blink) == (!plain && (want.attribute & 0x80)) &&
-                           fg_right && bg_right;
+        // A blank shows only its background: its foreground, intensity and blink are
+        // nothing anyone sees, and the renderer need not send them.
+        const bool blank = console::kCp437ToUnicode[want.code] == U' ';
+        const bool right = shown == console::kCp437ToUnicode[want.code] && bg_right &&
+                           (blank || (bool(cell.attrs.bold) == (!plain && (want.attribute & 0x08)) &&
+                                      bool(cell.attrs.blink) == (!plain && (want.attribute & 0x80)) &&
+                                      fg_right));
         if (!right) {
           Require(false, std::string("cell differs ") + when + ", column " + std::to_string(column) +
                              ", row " + std::to_string(row) + ": code " + std::to_string(want.code) +
@@ -119,7 +129,8 @@ std::uint8_t Attribute(FuzzedDataProvider& in, std::uint8_t startup) {
   }
 }
 
-// Changes to `frame`: runs of cells (as text is written), single cells, and the cursor.
+// Changes to `frame`: runs of cells (as text is written, or blanks as a clear leaves
+// them), single cells, and the cursor.
 void Change(FuzzedDataProvider& in, Frame& frame, std::uint8_t startup) {
   const int edits = in.ConsumeIntegralInRange<int>(0, 24);
   for (int e = 0; e < edits && in.remaining_bytes() > 0; ++e) {
@@ -127,10 +138,11 @@ void Change(FuzzedDataProvider& in, Frame& frame, std::uint8_t startup) {
     const int length = in.ConsumeIntegralInRange<int>(1, in.ConsumeBool() ? 4 : 200);
     const std::uint8_t attribute = Attribute(in, startup);
     const bool one_code = in.ConsumeBool();
-    std::uint8_t code = in.ConsumeIntegral<std::uint8_t>();
+    const bool blanks = in.ConsumeBool();
+    std::uint8_t code = blanks ? ' ' : in.ConsumeIntegral<std::uint8_t>();
     for (int k = start; k < std::min(start + length, kColumns * kRows); ++k) {
       frame.cells[k] = console::Cell{code, attribute};
-      if (!one_code) code = in.ConsumeIntegral<std::uint8_t>();
+      if (!one_code && !blanks) code = in.ConsumeIntegral<std::uint8_t>();
     }
   }
   if (in.ConsumeBool()) {
@@ -147,7 +159,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // (blink is never part of one) is tried as well.
   const std::uint8_t startup =
       in.ConsumeBool() ? console::kDefaultAttribute : in.ConsumeIntegral<std::uint8_t>() & 0x7F;
-  const console::RenderOptions options{startup};
+  console::RenderOptions options = console::TerminalRenderOptions(startup);
+  options.wide_glyphs = in.ConsumeBool();
+  options.synchronized_output = in.ConsumeBool();
 
   Terminal terminal;
   console::TerminalImage shown;
@@ -168,7 +182,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckBytes(bytes);
   terminal.Feed(bytes);
   terminal.Expect(second, startup, "after the second frame");
-  Require(shown.frame == second, "the renderer's picture of the terminal is not the frame");
+  for (int i = 0; i < kColumns * kRows; ++i) {
+    Require(console::LookTheSame(shown.frame.cells[i], second.cells[i]),
+            "the renderer's picture of the terminal is not the frame");
+  }
   Require(console::Render(shown, second, options).empty(), "an unchanged frame sends bytes");
   return 0;
 }
