@@ -99,6 +99,33 @@ void PtyProcess::Send(std::string_view bytes) {
   }
 }
 
+bool PtyProcess::TrySend(std::string_view bytes, std::chrono::milliseconds patience) {
+  const int flags = fcntl(master_, F_GETFL);
+  fcntl(master_, F_SETFL, flags | O_NONBLOCK);
+  const bool all = TrySendNonBlocking(bytes, patience);
+  fcntl(master_, F_SETFL, flags);
+  return all;
+}
+
+bool PtyProcess::TrySendNonBlocking(std::string_view bytes, std::chrono::milliseconds patience) {
+  // A pty whose reader has gone may still say it has room: the limit is on time without
+  // progress, not on what poll says.
+  Clock::time_point give_up = Clock::now() + patience;
+  while (!bytes.empty()) {
+    const ssize_t n = write(master_, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+      give_up = Clock::now() + patience;
+      continue;
+    }
+    if (n < 0 && errno != EINTR && errno != EAGAIN) return false;
+    if (Clock::now() >= give_up) return false;
+    pollfd fd{master_, POLLOUT, 0};
+    poll(&fd, 1, 1);
+  }
+  return true;
+}
+
 std::optional<Clock::time_point> PtyProcess::ReadOnce(std::chrono::microseconds timeout) {
   pollfd fd{master_, POLLIN, 0};
   if (poll(&fd, 1, PollMs(timeout)) <= 0) return std::nullopt;

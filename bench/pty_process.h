@@ -33,6 +33,9 @@ class PtyProcess {
   Clock::time_point started() const { return started_; }
 
   void Send(std::string_view bytes);
+  // Send, given up when the program takes nothing for `patience` (it has ended, say);
+  // whether all of `bytes` went.
+  bool TrySend(std::string_view bytes, std::chrono::milliseconds patience);
 
   // Waits up to `timeout` for output; reads what is there and feeds it to the screen.
   // Returns the time the read returned, or nothing when no output came.
@@ -62,6 +65,7 @@ class PtyProcess {
   Clock::time_point ended() const { return ended_; }
 
  private:
+  bool TrySendNonBlocking(std::string_view bytes, std::chrono::milliseconds patience);
   struct VTermDeleter {
     void operator()(VTerm* vt) const;
   };

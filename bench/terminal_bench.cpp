@@ -4,6 +4,7 @@
 // all of them. The measurements run one after another: each wants the machine to itself.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -157,6 +158,52 @@ void SeriesFigure() {
   PrintRow("peak resident memory (VmHWM): movecount", "< 4 MiB", Format("%.2f MiB", mib), Met(mib < 4));
 }
 
+// Types `chunks` of 64 KiB of Ctrl-A (a key no screen acts on) as fast as the program takes
+// them, and gives the program's peak memory while it still runs, in MiB, and the MiB sent.
+std::pair<double, double> Flood(PtyProcess& p, int chunks) {
+  const std::string chunk(64 * 1024, '\x01');
+  double peak = p.PeakResidentMiB();
+  int sent = 0;
+  try {
+    for (; sent < chunks && p.TrySend(chunk, 500ms); ++sent) {
+      peak = std::max(peak, p.PeakResidentMiB());
+    }
+  } catch (const std::exception&) {
+    // The program has ended (the leaving screen's second ran out): what it held is measured.
+  }
+  return {peak, sent / 16.0};
+}
+
+void FloodFigures(const MainMenuCheck& menu_shown) {
+  {
+    // The leaving screen sleeps a second: everything typed then waits for no reader.
+    PtyProcess p({SORTBENCH_PATH});
+    if (!p.WaitFor(menu_shown, 5s)) Fail("sortbench showed no main menu");
+    p.Send("\x1b");
+    if (!p.WaitFor([&](const PtyProcess& q) { return !menu_shown(q); }, 2s)) Fail("no leaving screen");
+    const auto [mib, sent] = Flood(p, 16 * 23);
+    p.WaitForExit(5s);
+    PrintRow(Format("peak memory, %.0f MiB typed during sortbench's leaving screen", sent),
+             "< 4 MiB", Format("%.2f MiB", mib), Met(mib < 4));
+  }
+  {
+    // Between movecount's random reports the program sleeps 300 ms at a time.
+    PtyProcess p({MOVECOUNT_PATH});
+    if (!p.WaitForText(1, "Egyenes", 5s)) Fail("no first movecount report");
+    p.Drain(50ms);
+    p.Send(" ");
+    if (!p.WaitForText(1, "Forditott", 2s)) Fail("no second movecount report");
+    p.Drain(50ms);
+    p.Send(" ");
+    if (!p.WaitForText(1, "Random", 2s)) Fail("no random report");
+    const auto [mib, sent] = Flood(p, 16 * 23);
+    p.Send("\x03");
+    p.WaitForExit(5s);
+    PrintRow(Format("peak memory, %.0f MiB typed during movecount's random series", sent),
+             "< 4 MiB", Format("%.2f MiB", mib), Met(mib < 4));
+  }
+}
+
 void DelayFigure() {
   char path[] = "/tmp/delay_probe_XXXXXX";
   const int fd = mkstemp(path);
@@ -186,6 +233,7 @@ int main(int argc, char** argv) {
   if (want("startup")) StartupFigure(menu_shown);
   if (want("latency") || want("idle")) LatencyAndIdleFigures(menu_shown, want("latency"), want("idle"));
   if (want("memory")) MemoryFigure(menu_shown);
+  if (want("flood")) FloodFigures(menu_shown);
   if (want("series")) SeriesFigure();
   if (want("delay")) DelayFigure();
 }
