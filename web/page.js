@@ -92,10 +92,12 @@
   const queue = [];
   let sleeper = null;
   let timer = null;
+  let waitingForKey = false;
   function wake() {
     if (sleeper === null) return;
     const wakeUp = sleeper;
     sleeper = null;
+    waitingForKey = false;
     clearTimeout(timer);
     wakeUp();
   }
@@ -106,6 +108,7 @@
         return;
       }
       sleeper = wakeUp;
+      waitingForKey = timeoutMs < 0;
       // No timer at all without a deadline: a program waiting for a key costs nothing.
       if (timeoutMs >= 0) timer = setTimeout(wake, timeoutMs);
     },
@@ -155,14 +158,19 @@
     _main(0, 0);
   }
 
-  // What a test reads: the program's own description of the frame it last showed, and
-  // the exit code once it has ended (null before).
+  // What a test reads: the program's own description of the frame it last showed, the
+  // exit code once it has ended (null before), and whether it waits for a key.
   window.webConsole = {
     describeFrame() {
+      if (!runtimeInitialized) return '';
       return running ? UTF8ToString(_web_describe_frame()) : finalFrame;
     },
     get exitCode() {
       return exitCode;
+    },
+    // True while the program waits for a key with no deadline.
+    get waitingForKey() {
+      return waitingForKey;
     },
   };
 
