@@ -15,7 +15,8 @@ const { serveFolder } = await import('../../tests/web/server.mjs');
 const build = resolve(process.argv[2] ?? 'build/web');
 const kLoads = 20;
 const kKeys = 200;
-const kCpuSeconds = 10;
+const kCpuSeconds = 5;
+const kCpuRounds = 3;
 
 function row(figure, target, measured, met) {
   console.log(`ROW|${figure}|${target}|${measured}|${met}`);
@@ -72,13 +73,26 @@ function browserTicks(rootPid) {
   return total;
 }
 
-async function cpuPercent(browser, seconds) {
+// CPU of the whole browser (every process, as the machine counts it) and of the tab's own
+// main thread (Chromium's TaskDuration), in percent of a core over `seconds`.
+async function cpuPercent(browser, tab, seconds) {
   const ticksPerSecond = Number(execFileSync('getconf', ['CLK_TCK']).toString());
-  const before = browserTicks(browser.process().pid);
+  const session = await tab.createCDPSession();
+  await session.send('Performance.enable');
+  const taskSeconds = async () => (await session.send('Performance.getMetrics')).metrics
+    .find((metric) => metric.name === 'TaskDuration').value;
+  const ticksBefore = browserTicks(browser.process().pid);
+  const tasksBefore = await taskSeconds();
   const started = performance.now();
   await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
   const elapsed = (performance.now() - started) / 1000;
-  return ((browserTicks(browser.process().pid) - before) / ticksPerSecond / elapsed) * 100;
+  const tasks = await taskSeconds();
+  const ticks = browserTicks(browser.process().pid);
+  await session.detach();
+  return {
+    browser: ((ticks - ticksBefore) / ticksPerSecond / elapsed) * 100,
+    tab: ((tasks - tasksBefore) / elapsed) * 100,
+  };
 }
 
 // Installed before the page's own script: times the screen's changes from the page's start
@@ -118,28 +132,46 @@ async function browserFigures() {
   });
   try {
     const loads = [];
+    const baseline = [];
     for (let i = 0; i < kLoads; ++i) {
       const tab = await openMenu(browser, server.url + 'sortbench.html');
       loads.push(await tab.evaluate(() => window.__firstFullScreen));
+      // The machine's own pace: a small static page's load event, from the same server.
+      await tab.goto(server.url + 'index.html');
+      baseline.push(await tab.evaluate(() => performance.getEntriesByType('navigation')[0].loadEventEnd));
       await tab.close();
     }
     row(`web: navigation to the first full main menu (median of ${kLoads}, local server)`,
-        '< 150 ms', `${median(loads).toFixed(1)} ms (worst ${worst(loads).toFixed(1)} ms)`,
-        median(loads) < 150 ? 'yes' : 'no');
+        '< 150 ms', `${median(loads).toFixed(1)} ms (worst ${worst(loads).toFixed(1)} ms; ` +
+        `index.html loads in ${median(baseline).toFixed(1)} ms)`, median(loads) < 150 ? 'yes' : 'no');
 
+    // Idle CPU against a blank page, in turns, so that the rest of the machine weighs on
+    // both alike. The tab's own main thread is the fair measure; the whole browser's
+    // figure, in 10 ms ticks, moves with everything else the machine does.
     const blank = await browser.newPage();
-    await blank.goto('about:blank');
-    await new Promise((resolve) => setTimeout(resolve, 1000));
-    const blankCpu = await cpuPercent(browser, kCpuSeconds);
+    const idle = { blank: [], menu: [] };
+    for (let round = 0; round < kCpuRounds; ++round) {
+      await blank.goto('about:blank');
+      await new Promise((resolve) => setTimeout(resolve, 1000));
+      idle.blank.push(await cpuPercent(browser, blank, kCpuSeconds));
+      await blank.goto(server.url + 'sortbench.html');
+      await blank.waitForFunction(() => window.webConsole?.waitingForKey === true);
+      // Past the page's start: its garbage collected, its code compiled.
+      await new Promise((resolve) => setTimeout(resolve, 3000));
+      idle.menu.push(await cpuPercent(browser, blank, kCpuSeconds));
+    }
     await blank.close();
+    const most = (list, key) => Math.max(...list.map((cpu) => cpu[key]));
+    const least = (list, key) => Math.min(...list.map((cpu) => cpu[key]));
+    const blankTab = most(idle.blank, 'tab');
+    row(`web: CPU while the main menu waits for a key (worst of ${kCpuRounds} x ${kCpuSeconds} s)`,
+        '<= a blank page',
+        `tab ${most(idle.menu, 'tab').toFixed(3)} % vs blank page ${blankTab.toFixed(3)} %; ` +
+        `whole browser ${most(idle.menu, 'browser').toFixed(1)} % vs ${least(idle.blank, 'browser').toFixed(1)} %`,
+        // 0.01 points is half a millisecond in 5 s: below what one round to the next varies.
+        most(idle.menu, 'tab') <= blankTab + 0.01 ? 'yes' : 'no');
 
     const tab = await openMenu(browser, server.url + 'sortbench.html');
-    await new Promise((resolve) => setTimeout(resolve, 1000));
-    const idleCpu = await cpuPercent(browser, kCpuSeconds);
-    row(`web: browser CPU while the main menu waits for a key, ${kCpuSeconds} s`,
-        '<= a blank page', `${idleCpu.toFixed(2)} % (blank page ${blankCpu.toFixed(2)} %)`,
-        idleCpu <= blankCpu + 0.2 ? 'yes' : 'no');
-
     for (let i = 0; i < kKeys; ++i) {
       await tab.keyboard.press(i % 2 === 0 ? 'ArrowDown' : 'ArrowUp');
       await tab.waitForFunction((n) => window.__latencies.length >= n, { timeout: 10_000 }, i + 1);
@@ -152,9 +184,9 @@ async function browserFigures() {
     await tab.keyboard.press('F1');
     await tab.waitForFunction(() => '|/-\\'.includes(
       document.getElementById('screen').children[23].textContent[39]));
-    const barCpu = await cpuPercent(browser, kCpuSeconds);
-    row(`web: browser CPU while the key-wait bar turns, ${kCpuSeconds} s`, '-',
-        `${barCpu.toFixed(2)} % (blank page ${blankCpu.toFixed(2)} %)`, '-');
+    const bar = await cpuPercent(browser, tab, 2 * kCpuSeconds);
+    row(`web: CPU while the key-wait bar turns, ${2 * kCpuSeconds} s`, '-',
+        `tab ${bar.tab.toFixed(3)} %, whole browser ${bar.browser.toFixed(1)} %`, '-');
     await tab.close();
   } finally {
     await browser.close();
