@@ -73,14 +73,14 @@ function browserTicks(rootPid) {
   return total;
 }
 
-// CPU of the whole browser (every process, as the machine counts it) and of the tab's own
-// main thread (Chromium's TaskDuration), in percent of a core over `seconds`.
-async function cpuPercent(browser, tab, seconds) {
+// Main-thread CPU of tabs (Chromium's TaskDuration) and of the whole browser (every
+// process, as the machine counts it, in 10 ms ticks), in percent of a core over `seconds`.
+async function cpuPercent(browser, tabs, seconds) {
   const ticksPerSecond = Number(execFileSync('getconf', ['CLK_TCK']).toString());
-  const session = await tab.createCDPSession();
-  await session.send('Performance.enable');
-  const taskSeconds = async () => (await session.send('Performance.getMetrics')).metrics
-    .find((metric) => metric.name === 'TaskDuration').value;
+  const sessions = await Promise.all(tabs.map((tab) => tab.createCDPSession()));
+  await Promise.all(sessions.map((session) => session.send('Performance.enable')));
+  const taskSeconds = () => Promise.all(sessions.map(async (session) =>
+    (await session.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value));
   const ticksBefore = browserTicks(browser.process().pid);
   const tasksBefore = await taskSeconds();
   const started = performance.now();
@@ -88,10 +88,10 @@ async function cpuPercent(browser, tab, seconds) {
   const elapsed = (performance.now() - started) / 1000;
   const tasks = await taskSeconds();
   const ticks = browserTicks(browser.process().pid);
-  await session.detach();
+  await Promise.all(sessions.map((session) => session.detach()));
   return {
     browser: ((ticks - ticksBefore) / ticksPerSecond / elapsed) * 100,
-    tab: ((tasks - tasksBefore) / elapsed) * 100,
+    tabs: tasks.map((task, i) => ((task - tasksBefore[i]) / elapsed) * 100),
   };
 }
 
@@ -145,31 +145,27 @@ async function browserFigures() {
         '< 150 ms', `${median(loads).toFixed(1)} ms (worst ${worst(loads).toFixed(1)} ms; ` +
         `index.html loads in ${median(baseline).toFixed(1)} ms)`, median(loads) < 150 ? 'yes' : 'no');
 
-    // Idle CPU against a blank page, in turns, so that the rest of the machine weighs on
-    // both alike. The tab's own main thread is the fair measure; the whole browser's
-    // figure, in 10 ms ticks, moves with everything else the machine does.
+    // A waiting menu against a blank page, both open and measured over the same seconds,
+    // after both have settled (the page's start collected and compiled).
     const blank = await browser.newPage();
-    const idle = { blank: [], menu: [] };
+    await blank.goto('about:blank');
+    const menu = await openMenu(browser, server.url + 'sortbench.html');
+    await menu.waitForFunction(() => window.webConsole.waitingForKey === true);
+    await new Promise((resolve) => setTimeout(resolve, 10_000));
+    const idle = [];
     for (let round = 0; round < kCpuRounds; ++round) {
-      await blank.goto('about:blank');
-      await new Promise((resolve) => setTimeout(resolve, 1000));
-      idle.blank.push(await cpuPercent(browser, blank, kCpuSeconds));
-      await blank.goto(server.url + 'sortbench.html');
-      await blank.waitForFunction(() => window.webConsole?.waitingForKey === true);
-      // Past the page's start: its garbage collected, its code compiled.
-      await new Promise((resolve) => setTimeout(resolve, 3000));
-      idle.menu.push(await cpuPercent(browser, blank, kCpuSeconds));
+      idle.push(await cpuPercent(browser, [blank, menu], kCpuSeconds));
     }
     await blank.close();
-    const most = (list, key) => Math.max(...list.map((cpu) => cpu[key]));
-    const least = (list, key) => Math.min(...list.map((cpu) => cpu[key]));
-    const blankTab = most(idle.blank, 'tab');
+    await menu.close();
+    const blankTab = Math.max(...idle.map((cpu) => cpu.tabs[0]));
+    const menuTab = Math.max(...idle.map((cpu) => cpu.tabs[1]));
     row(`web: CPU while the main menu waits for a key (worst of ${kCpuRounds} x ${kCpuSeconds} s)`,
         '<= a blank page',
-        `tab ${most(idle.menu, 'tab').toFixed(3)} % vs blank page ${blankTab.toFixed(3)} %; ` +
-        `whole browser ${most(idle.menu, 'browser').toFixed(1)} % vs ${least(idle.blank, 'browser').toFixed(1)} %`,
+        `tab ${menuTab.toFixed(3)} % vs a blank tab ${blankTab.toFixed(3)} %; whole browser with ` +
+        `both ${Math.max(...idle.map((cpu) => cpu.browser)).toFixed(1)} %`,
         // 0.01 points is half a millisecond in 5 s: below what one round to the next varies.
-        most(idle.menu, 'tab') <= blankTab + 0.01 ? 'yes' : 'no');
+        menuTab <= blankTab + 0.01 ? 'yes' : 'no');
 
     const tab = await openMenu(browser, server.url + 'sortbench.html');
     for (let i = 0; i < kKeys; ++i) {
@@ -184,9 +180,9 @@ async function browserFigures() {
     await tab.keyboard.press('F1');
     await tab.waitForFunction(() => '|/-\\'.includes(
       document.getElementById('screen').children[23].textContent[39]));
-    const bar = await cpuPercent(browser, tab, 2 * kCpuSeconds);
+    const bar = await cpuPercent(browser, [tab], 2 * kCpuSeconds);
     row(`web: CPU while the key-wait bar turns, ${2 * kCpuSeconds} s`, '-',
-        `tab ${bar.tab.toFixed(3)} %, whole browser ${bar.browser.toFixed(1)} %`, '-');
+        `tab ${bar.tabs[0].toFixed(3)} %, whole browser ${bar.browser.toFixed(1)} %`, '-');
     await tab.close();
   } finally {
     await browser.close();
