@@ -51,10 +51,14 @@ void WebBackend::SleepUntil(Micros deadline) {
 }
 
 void WebBackend::WaitOnce(std::optional<Micros> until) {
+  // Without a deadline the page sets no timer at all. A deadline is rounded up to whole
+  // milliseconds: a browser timer never fires early, so one wait reaches it.
   double timeout_ms = -1;
-  // Rounded up: a browser timer never fires early, so one wait reaches the deadline.
-  if (until) timeout_ms = std::ceil(static_cast<double>(*until - Now()) / kMicrosPerMilli);
-  web_wait(timeout_ms < 0 && until ? 0 : timeout_ms);
+  if (until) {
+    const auto left = static_cast<double>(*until - Now()) / kMicrosPerMilli;
+    timeout_ms = std::max(0.0, std::ceil(left));
+  }
+  web_wait(timeout_ms);
   TakePageKeys();
 }
 

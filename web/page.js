@@ -52,9 +52,25 @@
     const fontSize = cellWidth / kAdvanceEm;
     cellHeight = Math.ceil(fontSize * kLineEm);
     screen.style.fontSize = fontSize + 'px';
+    screen.style.letterSpacing = '0px';
     screen.style.setProperty('--row', cellHeight + 'px');
     screen.style.width = cellWidth * kColumns + 'px';
+    // Some browsers round the glyphs' advance at a fractional font size (Chromium lays 80
+    // of them out half a pixel short): the difference goes between the letters.
+    const drawn = measureRow();
+    if (drawn > 0) screen.style.letterSpacing = (cellWidth * kColumns - drawn) / kColumns + 'px';
     placeCursor();
+  }
+
+  function measureRow() {
+    const probe = document.createElement('span');
+    probe.textContent = '\u2592'.repeat(kColumns);
+    probe.style.position = 'absolute';
+    probe.style.visibility = 'hidden';
+    screen.appendChild(probe);
+    const width = probe.getBoundingClientRect().width;
+    probe.remove();
+    return width;
   }
 
   function placeCursor() {
@@ -177,6 +193,8 @@
   buildGrid();
   fitToWindow();
   window.addEventListener('resize', fitToWindow);
+  // The measure above needs the page's own font, which a browser may decode late.
+  document.fonts.ready.then(fitToWindow);
   window.addEventListener('keydown', onKeyDown, true);
   window.focus();
 })();

@@ -1,6 +1,15 @@
 // The roads a user takes through both programs, as the terminal end-to-end suite takes
 // them, here on the pages in a browser. Each journey gets a fresh tab.
+import { readFileSync } from 'node:fs';
+
 import { kShade } from './program_page.mjs';
+
+// Every glyph the screen can show, from the console's own code page 437 table.
+const kCp437Glyphs = [
+  ...[...readFileSync(new URL('../../console/cp437.h', import.meta.url), 'utf8')
+    .matchAll(/U'\\u([0-9A-Fa-f]{4})'/g)].map((m) => String.fromCodePoint(parseInt(m[1], 16))),
+  ...Array.from({ length: 0x7F - 0x20 }, (_, i) => String.fromCodePoint(0x20 + i)),
+];
 
 const blanks = (n) => ' '.repeat(n);
 const shades = (n) => kShade.repeat(n);
@@ -223,6 +232,45 @@ export const journeys = [
       await p.expect((s) => s.row(1) === padded('Random 150') && s.waiting, 'the last report', 90_000);
       await p.press('x');
       await p.expect((s) => s.exitCode === 0, 'the end, exit code 0');
+    },
+  },
+  {
+    name: 'page: whole-pixel cells at any window size, every code page 437 glyph one cell wide',
+    page: 'sortbench.html',
+    async run(p) {
+      for (const [width, height] of [[1000, 700], [1366, 768], [700, 500], [1920, 1080]]) {
+        await p.tab.setViewport({ width, height });
+        await p.expect(mainMenuShown, `main menu at ${width} x ${height}`);
+        await p.tab.evaluate(() => document.fonts.ready);
+        const layout = await p.tab.evaluate((glyphs) => {
+          const screen = document.getElementById('screen');
+          const rows = [...screen.children].filter((e) => e.id !== 'cursor');
+          const text = document.createRange();
+          text.selectNodeContents(rows[4]);
+          const probe = document.createElement('span');
+          probe.style.position = 'absolute';
+          screen.appendChild(probe);
+          const glyphWidths = glyphs.map((glyph) => {
+            probe.textContent = glyph;
+            return probe.getBoundingClientRect().width;
+          });
+          probe.remove();
+          const box = screen.getBoundingClientRect();
+          return { cellHeight: rows[0].getBoundingClientRect().height, glyphWidths,
+                   rowWidth: text.getBoundingClientRect().width, screenWidth: box.width,
+                   screenBottom: box.bottom, windowHeight: window.innerHeight };
+        }, kCp437Glyphs);
+        const cellWidth = layout.screenWidth / 80;
+        expectEqual(Number.isInteger(layout.cellHeight), true, `row height ${layout.cellHeight} whole`);
+        expectEqual(Number.isInteger(cellWidth), true, `cell width ${cellWidth} whole`);
+        expectEqual(layout.rowWidth, layout.screenWidth, 'a row of 80 glyphs fills the screen');
+        expectEqual(layout.screenBottom <= layout.windowHeight, true, 'the screen fits the window');
+        layout.glyphWidths.forEach((glyphWidth, i) => {
+          if (Math.abs(glyphWidth - cellWidth) > 0.01) {
+            throw new Error(`'${kCp437Glyphs[i]}' is ${glyphWidth} px wide, the cell ${cellWidth} px`);
+          }
+        });
+      }
     },
   },
   {
