@@ -223,4 +223,30 @@ std::optional<std::uint8_t> AltKeyScanCode(char c) {
   return std::nullopt;
 }
 
+std::optional<std::uint8_t> NamedKeyScanCode(std::string_view name, int modifiers) {
+  struct NamedKey {
+    std::string_view name;
+    Key key;
+  };
+  static constexpr NamedKey kNames[] = {
+      {"F1", Key::kF1},           {"F2", Key::kF2},         {"F3", Key::kF3},
+      {"F4", Key::kF4},           {"F5", Key::kF5},         {"F6", Key::kF6},
+      {"F7", Key::kF7},           {"F8", Key::kF8},         {"F9", Key::kF9},
+      {"F10", Key::kF10},         {"F11", Key::kF11},       {"F12", Key::kF12},
+      {"Home", Key::kHome},       {"ArrowUp", Key::kUp},    {"PageUp", Key::kPageUp},
+      {"ArrowLeft", Key::kLeft},  {"ArrowRight", Key::kRight}, {"End", Key::kEnd},
+      {"ArrowDown", Key::kDown},  {"PageDown", Key::kPageDown}, {"Insert", Key::kInsert},
+      {"Delete", Key::kDelete},
+  };
+  // A plain Tab is the one-code key 9; only Shift makes it the extended back-tab.
+  if (name == "Tab") {
+    if ((modifiers & kShift) == 0) return std::nullopt;
+    return PcCode(Key::kBackTab, modifiers);
+  }
+  for (const auto& named : kNames) {
+    if (named.name == name) return PcCode(named.key, modifiers);
+  }
+  return std::nullopt;
+}
+
 }  // namespace console::key_table

@@ -36,4 +36,10 @@ std::optional<std::uint8_t> ScanCodeFor(const Sequence& sequence);
 // terminals send as Esc + the character; nullopt for a character no Alt key sends.
 std::optional<std::uint8_t> AltKeyScanCode(char c);
 
+// The scan code of the extended key named `name` (the names of the UI Events standard that
+// browsers give as KeyboardEvent.key: "F1".."F12", "ArrowUp", "PageDown", "Insert", ...,
+// and "Tab", which is extended only with Shift) with `modifiers` (kShift, kAlt, kCtrl)
+// held; nullopt for a name that is no extended key.
+std::optional<std::uint8_t> NamedKeyScanCode(std::string_view name, int modifiers);
+
 }  // namespace console::key_table

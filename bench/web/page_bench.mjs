@@ -1,0 +1,214 @@
+// The pages' figures in headless Chromium: size, navigation to the first full screen, CPU
+// while idle and while the turning bar turns, keydown to frame applied, and what the
+// blocking mode (Asyncify) costs. Prints ROW lines for bench/web/run.sh's table.
+//   node bench/web/page_bench.mjs BUILD_DIR
+import { execFileSync } from 'node:child_process';
+import { readFileSync, readdirSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { join, resolve } from 'node:path';
+import { gzipSync } from 'node:zlib';
+
+const require = createRequire(new URL('../../tests/web/package.json', import.meta.url));
+const puppeteer = require('puppeteer-core');
+const { serveFolder } = await import('../../tests/web/server.mjs');
+
+const build = resolve(process.argv[2] ?? 'build/web');
+const kLoads = 20;
+const kKeys = 200;
+const kCpuSeconds = 5;
+const kCpuRounds = 3;
+
+function row(figure, target, measured, met) {
+  console.log(`ROW|${figure}|${target}|${measured}|${met}`);
+}
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const worst = (values) => Math.max(...values);
+const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
+
+function sizes(files) {
+  const contents = files.map((file) => readFileSync(file));
+  return {
+    raw: contents.reduce((sum, c) => sum + c.length, 0),
+    gzipped: contents.reduce((sum, c) => sum + gzipSync(c, { level: 9 }).length, 0),
+  };
+}
+
+function pageSizes() {
+  for (const program of ['sortbench', 'movecount']) {
+    const page = sizes(['html', 'js', 'wasm'].map((ext) => join(build, 'site', `${program}.${ext}`)));
+    row(`web page size: ${program} (html + js + wasm)`, '< 150 KB raw',
+        `${kb(page.raw)} raw, ${kb(page.gzipped)} gzipped`, page.raw < 150 * 1024 ? 'yes' : 'no');
+    const single = sizes([join(build, 'single', `${program}.html`)]);
+    row(`web page size: ${program}, single file`, '-',
+        `${kb(single.raw)} raw, ${kb(single.gzipped)} gzipped`, '-');
+  }
+}
+
+// CPU time (user + system, in clock ticks) of the browser and every process under it.
+function browserTicks(rootPid) {
+  const children = new Map();
+  const ticks = new Map();
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    let stat;
+    try {
+      stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+    } catch {
+      continue;
+    }
+    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    const pid = Number(entry);
+    const parent = Number(fields[1]);
+    if (!children.has(parent)) children.set(parent, []);
+    children.get(parent).push(pid);
+    ticks.set(pid, Number(fields[11]) + Number(fields[12]));
+  }
+  let total = 0;
+  const pending = [rootPid];
+  while (pending.length > 0) {
+    const pid = pending.pop();
+    total += ticks.get(pid) ?? 0;
+    pending.push(...(children.get(pid) ?? []));
+  }
+  return total;
+}
+
+// Main-thread CPU of tabs (Chromium's TaskDuration) and of the whole browser (every
+// process, as the machine counts it, in 10 ms ticks), in percent of a core over `seconds`.
+async function cpuPercent(browser, tabs, seconds) {
+  const ticksPerSecond = Number(execFileSync('getconf', ['CLK_TCK']).toString());
+  const sessions = await Promise.all(tabs.map((tab) => tab.createCDPSession()));
+  await Promise.all(sessions.map((session) => session.send('Performance.enable')));
+  const taskSeconds = () => Promise.all(sessions.map(async (session) =>
+    (await session.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value));
+  const ticksBefore = browserTicks(browser.process().pid);
+  const tasksBefore = await taskSeconds();
+  const started = performance.now();
+  await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
+  const elapsed = (performance.now() - started) / 1000;
+  const tasks = await taskSeconds();
+  const ticks = browserTicks(browser.process().pid);
+  await Promise.all(sessions.map((session) => session.detach()));
+  return {
+    browser: ((ticks - ticksBefore) / ticksPerSecond / elapsed) * 100,
+    tabs: tasks.map((task, i) => ((task - tasksBefore[i]) / elapsed) * 100),
+  };
+}
+
+// Installed before the page's own script: times the screen's changes from the page's start
+// and from each keydown.
+function installProbes() {
+  window.__firstFullScreen = null;
+  window.__latencies = [];
+  let keyAt = null;
+  window.addEventListener('keydown', (event) => { keyAt = performance.now(); }, true);
+  new MutationObserver(() => {
+    const screen = document.getElementById('screen');
+    if (screen === null) return;
+    if (window.__firstFullScreen === null && screen.children[4]?.textContent.includes('Fômenü') &&
+        screen.children[9]?.textContent.includes('\u2592'.repeat(20))) {
+      window.__firstFullScreen = performance.now();
+    }
+    if (keyAt !== null) {
+      window.__latencies.push(performance.now() - keyAt);
+      keyAt = null;
+    }
+  }).observe(document, { subtree: true, childList: true, characterData: true });
+}
+
+async function openMenu(browser, url) {
+  const tab = await browser.newPage();
+  await tab.evaluateOnNewDocument(installProbes);
+  await tab.goto(url);
+  await tab.waitForFunction(() => window.__firstFullScreen !== null, { timeout: 10_000 });
+  return tab;
+}
+
+async function browserFigures() {
+  const server = await serveFolder(join(build, 'site'));
+  const browser = await puppeteer.launch({
+    headless: true, executablePath: '/usr/bin/chromium',
+    args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage'],
+  });
+  try {
+    const loads = [];
+    const baseline = [];
+    for (let i = 0; i < kLoads; ++i) {
+      const tab = await openMenu(browser, server.url + 'sortbench.html');
+      loads.push(await tab.evaluate(() => window.__firstFullScreen));
+      // The machine's own pace: a small static page's load event, from the same server.
+      await tab.goto(server.url + 'index.html');
+      baseline.push(await tab.evaluate(() => performance.getEntriesByType('navigation')[0].loadEventEnd));
+      await tab.close();
+    }
+    row(`web: navigation to the first full main menu (median of ${kLoads}, local server)`,
+        '< 150 ms', `${median(loads).toFixed(1)} ms (worst ${worst(loads).toFixed(1)} ms; ` +
+        `index.html loads in ${median(baseline).toFixed(1)} ms)`, median(loads) < 150 ? 'yes' : 'no');
+
+    // A waiting menu against a blank page, both open and measured over the same seconds,
+    // after both have settled (the page's start collected and compiled).
+    const blank = await browser.newPage();
+    await blank.goto('about:blank');
+    const menu = await openMenu(browser, server.url + 'sortbench.html');
+    await menu.waitForFunction(() => window.webConsole.waitingForKey === true);
+    await new Promise((resolve) => setTimeout(resolve, 10_000));
+    const idle = [];
+    for (let round = 0; round < kCpuRounds; ++round) {
+      idle.push(await cpuPercent(browser, [blank, menu], kCpuSeconds));
+    }
+    await blank.close();
+    await menu.close();
+    const blankTab = Math.max(...idle.map((cpu) => cpu.tabs[0]));
+    const menuTab = Math.max(...idle.map((cpu) => cpu.tabs[1]));
+    row(`web: CPU while the main menu waits for a key (worst of ${kCpuRounds} x ${kCpuSeconds} s)`,
+        '<= a blank page',
+        `tab ${menuTab.toFixed(3)} % vs a blank tab ${blankTab.toFixed(3)} %; whole browser with ` +
+        `both ${Math.max(...idle.map((cpu) => cpu.browser)).toFixed(1)} %`,
+        // 0.01 points is half a millisecond in 5 s: below what one round to the next varies.
+        menuTab <= blankTab + 0.01 ? 'yes' : 'no');
+
+    const tab = await openMenu(browser, server.url + 'sortbench.html');
+    for (let i = 0; i < kKeys; ++i) {
+      await tab.keyboard.press(i % 2 === 0 ? 'ArrowDown' : 'ArrowUp');
+      await tab.waitForFunction((n) => window.__latencies.length >= n, { timeout: 10_000 }, i + 1);
+    }
+    const latencies = await tab.evaluate(() => window.__latencies);
+    row(`web: keydown to frame applied, Up/Down in the main menu (median of ${kKeys})`, '< 5 ms',
+        `${(median(latencies) * 1000).toFixed(0)} us (worst ${(worst(latencies) * 1000).toFixed(0)} us)`,
+        median(latencies) < 5 ? 'yes' : 'no');
+
+    await tab.keyboard.press('F1');
+    await tab.waitForFunction(() => '|/-\\'.includes(
+      document.getElementById('screen').children[23].textContent[39]));
+    const bar = await cpuPercent(browser, [tab], 2 * kCpuSeconds);
+    row(`web: CPU while the key-wait bar turns, ${2 * kCpuSeconds} s`, '-',
+        `tab ${bar.tabs[0].toFixed(3)} %, whole browser ${bar.browser.toFixed(1)} %`, '-');
+    await tab.close();
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
+function blockingModeCost() {
+  const page = sizes(['html', 'js', 'wasm'].map((ext) => join(build, 'site', `sortbench.${ext}`)));
+  const plain = sizes(['html', 'js', 'wasm'].map((ext) => join(build, 'bench', `sortbench_plain.${ext}`)));
+  row('web: Asyncify cost on size, sortbench page', '-',
+      `${kb(page.raw)} vs ${kb(plain.raw)} without (+${kb(page.raw - plain.raw)}); gzipped ` +
+      `${kb(page.gzipped)} vs ${kb(plain.gzipped)}`, '-');
+  const speed = (mode) => Object.fromEntries(
+    execFileSync('node', [join(build, 'bench', `console_speed_${mode}.js`)]).toString().trim()
+      .split('\n').map((line) => line.split(' ')).map(([name, ms]) => [name, Number(ms)]));
+  const async = speed('async');
+  const plainSpeed = speed('plain');
+  row('web: Asyncify cost on speed, sortbench: 20 fills of 1000 listed (scripted, median of 9)', '-',
+      `${async.sortbench.toFixed(2)} ms vs ${plainSpeed.sortbench.toFixed(2)} ms without ` +
+      `(x${(async.sortbench / plainSpeed.sortbench).toFixed(2)})`, '-');
+  row('web: Asyncify cost on speed, movecount: the whole experiment (scripted, median of 9)', '-',
+      `${async.movecount.toFixed(2)} ms vs ${plainSpeed.movecount.toFixed(2)} ms without ` +
+      `(x${(async.movecount / plainSpeed.movecount).toFixed(2)})`, '-');
+}
+
+pageSizes();
+await browserFigures();
+blockingModeCost();

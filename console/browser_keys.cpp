@@ -1,0 +1,80 @@
+#include "console/browser_keys.h"
+
+#include "console/cp437.h"
+#include "console/key_table.h"
+
+namespace console {
+namespace {
+
+std::optional<KeyEvent> OneCodeKey(std::string_view name) {
+  if (name == "Enter") return KeyEvent::Code(keys::kEnter);
+  if (name == "Backspace") return KeyEvent::Code(keys::kBackspace);
+  if (name == "Escape") return KeyEvent::Code(keys::kEsc);
+  if (name == "Tab") return KeyEvent::Code(9);
+  return std::nullopt;
+}
+
+// The one character `text` holds, if it holds exactly one; names such as "Shift" or
+// "Dead" are not characters.
+std::optional<char32_t> SingleCharacter(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  const auto lead = static_cast<unsigned char>(text[0]);
+  const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+  if (text.size() != length) return std::nullopt;
+  if (length == 1) return lead;
+  char32_t cp = lead & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<unsigned char>(text[i]);
+    if ((next & 0xC0) != 0x80) return std::nullopt;
+    cp = (cp << 6) | (next & 0x3F);
+  }
+  return cp;
+}
+
+std::optional<KeyEvent> CharacterKey(char32_t cp, const BrowserKey& key) {
+  const bool letter = (cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z');
+  // Ctrl and Alt together is AltGr on many layouts: the character it typed counts.
+  if (key.ctrl && !key.alt) {
+    if (!letter) return std::nullopt;
+    const auto code = static_cast<std::uint8_t>((cp | 0x20) - 'a' + 1);
+    // Ctrl-C is the PC's Ctrl-Break, as on the terminal.
+    if (code == 3) return KeyEvent::Break();
+    return KeyEvent::Code(code);
+  }
+  if (key.alt && !key.ctrl) {
+    if (cp > 0x7F) return std::nullopt;
+    const auto scan = key_table::AltKeyScanCode(static_cast<char>(cp));
+    if (!scan) return std::nullopt;
+    return KeyEvent::Extended(*scan);
+  }
+  const auto code = UnicodeToCp437(cp);
+  if (!code) return std::nullopt;
+  return KeyEvent::Code(*code);
+}
+
+}  // namespace
+
+std::optional<KeyEvent> KeyForBrowserKey(const BrowserKey& key) {
+  if (key.meta) return std::nullopt;
+  const int modifiers = (key.shift ? key_table::kShift : 0) | (key.alt ? key_table::kAlt : 0) |
+                        (key.ctrl ? key_table::kCtrl : 0);
+  if (const auto scan = key_table::NamedKeyScanCode(key.key, modifiers)) {
+    return KeyEvent::Extended(*scan);
+  }
+  if (const auto one = OneCodeKey(key.key)) return one;
+  if (const auto cp = SingleCharacter(key.key)) return CharacterKey(*cp, key);
+  return std::nullopt;
+}
+
+int EncodeKey(const std::optional<KeyEvent>& key) {
+  if (!key) return -1;
+  return static_cast<int>(key->kind) << 8 | key->code;
+}
+
+std::optional<KeyEvent> DecodeKey(int encoded) {
+  if (encoded < 0) return std::nullopt;
+  return KeyEvent{static_cast<KeyEvent::Kind>(encoded >> 8),
+                  static_cast<std::uint8_t>(encoded & 0xFF)};
+}
+
+}  // namespace console

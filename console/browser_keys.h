@@ -1,0 +1,30 @@
+// Keys as a web browser reports them, read as the PC keyboard would give them.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "console/key_event.h"
+
+namespace console {
+
+// One keydown: KeyboardEvent.key (UTF-8) and the modifier keys held with it.
+struct BrowserKey {
+  std::string_view key;
+  bool shift = false;
+  bool alt = false;
+  bool ctrl = false;
+  bool meta = false;
+};
+
+// The key the programs see for `key`, or nullopt for one the PC keyboard has no code for
+// (a modifier alone, a dead key, a character outside code page 437, anything with the
+// system's own Meta/Command key), which the page then leaves to the browser.
+std::optional<KeyEvent> KeyForBrowserKey(const BrowserKey& key);
+
+// A key as one number for the page's queue and back, so the page never needs to know
+// what a key means: -1 is no key.
+int EncodeKey(const std::optional<KeyEvent>& key);
+std::optional<KeyEvent> DecodeKey(int encoded);
+
+}  // namespace console

@@ -1,0 +1,120 @@
+// One program in a browser tab, read as a person sees it: the screen's rows from the DOM.
+// Every wait is for a screen state, with a time limit; none is a fixed sleep.
+
+export const kShade = '\u2592';
+export const kPatience = 10_000;
+
+// The screen as the DOM shows it: 25 rows of 80 glyphs, and each cell's attribute from
+// its span's class (two hex digits a cell, as the program describes its own frame).
+function readDom() {
+  const rows = [...document.getElementById('screen').children].filter((e) => e.id !== 'cursor');
+  const text = rows.map((row) => row.textContent);
+  const attributes = rows.map((row) =>
+    [...row.children].map((span) => span.className.slice(1).repeat(span.textContent.length)).join(''));
+  const cursor = document.getElementById('cursor');
+  return { text, attributes, cursorLeft: cursor.offsetLeft, cursorTop: cursor.offsetTop };
+}
+
+export class ProgramPage {
+  static async open(browser, url) {
+    const tab = await browser.newPage();
+    const errors = [];
+    tab.on('pageerror', (error) => errors.push(String(error)));
+    await tab.goto(url);
+    return new ProgramPage(tab, errors);
+  }
+
+  constructor(tab, errors) {
+    this.tab = tab;
+    this.errors = errors;
+  }
+
+  async close() {
+    await this.tab.close();
+  }
+
+  // The DOM's screen and the program's own description of its last frame, read together.
+  async snapshot() {
+    return this.tab.evaluate(`(() => {
+      const dom = (${readDom})();
+      const own = window.webConsole.describeFrame().split('\\n');
+      return { ...dom, own: { text: own.slice(0, 25), attributes: own.slice(25, 50) },
+               exitCode: window.webConsole.exitCode, waiting: window.webConsole.waitingForKey };
+    })()`);
+  }
+
+  // Waits until `ready(screen)` holds, then checks that what the page displays is the
+  // frame the program made. `screen` has row(n), cells(column, row, count), bright(column,
+  // row), exitCode and waiting (the program waits for a key, with no deadline).
+  async expect(ready, what, patience = kPatience) {
+    const deadline = Date.now() + patience;
+    let screen;
+    for (;;) {
+      screen = new Screen(await this.snapshot());
+      if (ready(screen)) break;
+      if (Date.now() > deadline) throw new Error(`no ${what} within ${patience} ms:\n${screen}`);
+      await this.tab.waitForFunction(() => true, { polling: 'raf' });
+    }
+    screen.checkMatchesProgram(what);
+    if (this.errors.length > 0) throw new Error(`page errors: ${this.errors.join('; ')}`);
+    return screen;
+  }
+
+  // Keys by their browser names ('ArrowDown', 'F1', 'Enter', 'a'), with modifiers
+  // held as in 'Control+c' or 'Shift+F3'.
+  async press(...keys) {
+    for (const key of keys) {
+      const parts = key.split('+');
+      const main = parts.pop();
+      for (const modifier of parts) await this.tab.keyboard.down(modifier);
+      await this.tab.keyboard.press(main);
+      for (const modifier of parts.reverse()) await this.tab.keyboard.up(modifier);
+    }
+  }
+
+  async type(text) {
+    await this.tab.keyboard.type(text);
+  }
+
+  // A key whose character the automation cannot type (it sends no keydown for them):
+  // dispatched as the browser would, with the key set.
+  async dispatchKey(key) {
+    await this.tab.evaluate((k) => {
+      window.dispatchEvent(new KeyboardEvent('keydown', { key: k, bubbles: true, cancelable: true }));
+    }, key);
+  }
+}
+
+export class Screen {
+  constructor(snapshot) {
+    Object.assign(this, snapshot);
+  }
+  row(n) {
+    return this.text[n - 1] ?? '';
+  }
+  cells(column, row, count) {
+    return this.row(row).slice(column - 1, column - 1 + count);
+  }
+  bright(column, row) {
+    return (parseInt(this.attributes[row - 1].slice(2 * column - 2, 2 * column), 16) & 8) !== 0;
+  }
+  rowHas(row, text) {
+    return this.row(row).includes(text);
+  }
+  blank() {
+    return this.text.every((row) => row.trim() === '');
+  }
+  checkMatchesProgram(what) {
+    for (let row = 1; row <= 25; ++row) {
+      if (this.text[row - 1] !== this.own.text[row - 1] ||
+          this.attributes[row - 1] !== this.own.attributes[row - 1]) {
+        throw new Error(`${what}: row ${row} on the page differs from the program's frame:\n` +
+                        `page:    '${this.text[row - 1]}' ${this.attributes[row - 1]}\n` +
+                        `program: '${this.own.text[row - 1]}' ${this.own.attributes[row - 1]}`);
+      }
+    }
+  }
+  toString() {
+    return this.text.map((row, i) => `${String(i + 1).padStart(2)}|${row}|`).join('\n');
+  }
+}

@@ -1,0 +1,23 @@
+// The functions console/web_page.h declares, as the WebAssembly build imports them. Each
+// hands over to the page's objects in page.js.
+mergeInto(LibraryManager.library, {
+  web_show_row: function (row, text, attributes) {
+    Module.webScreen.showRow(row, UTF8ToString(text), HEAPU8.subarray(attributes, attributes + 80));
+  },
+  web_show_cursor: function (column, row) {
+    Module.webScreen.moveCursor(column, row);
+  },
+  // Listed in ASYNCIFY_IMPORTS: the program's stack is unwound while the browser runs,
+  // and rewound when the page wakes it.
+  web_wait: function (timeoutMs) {
+    return Asyncify.handleSleep(function (wakeUp) {
+      Module.webKeys.wait(timeoutMs, wakeUp);
+    });
+  },
+  web_take_key: function () {
+    return Module.webKeys.take();
+  },
+  web_program_ended: function (code, finalFrame) {
+    Module.webPage.ended(code, UTF8ToString(finalFrame));
+  },
+});
