@@ -25,6 +25,7 @@ struct Experiment {
   std::int32_t MoveCount = 0;
   std::int32_t RunIndex = 0;
   double AverageMoves = 0;
+  std::int64_t MoveSum = 0;  // of the runs AverageMoves is the mean of
   std::int32_t TheoreticalMin = 0;
   std::int32_t TheoreticalMax = 0;
   std::string RunLabel;

@@ -27,6 +27,12 @@ void ListWhileKeysWait(Experiment& ex, const Numbers& values) {
   }
 }
 
+// sum / runs in hundredths, halfway cases rounded away from zero.
+std::int64_t MeanInHundredths(std::int64_t sum, std::int32_t runs) {
+  const std::int64_t magnitude = (200 * (sum < 0 ? -sum : sum) + runs) / (2 * std::int64_t{runs});
+  return sum < 0 ? -magnitude : magnitude;
+}
+
 }  // namespace
 
 void ShowReport(Experiment& ex, std::string_view title, Numbers values) {
@@ -38,10 +44,11 @@ void ShowReport(Experiment& ex, std::string_view title, Numbers values) {
   c.WriteText("Mozgatasok szama:"_cp437, Number{ex.MoveCount, 0});
   c.WriteLine();
 
-  ex.AverageMoves =
-      ((ex.RunIndex - 1) * ex.AverageMoves + ex.MoveCount) / static_cast<double>(ex.RunIndex);
-  // A mean exactly halfway between two printable values (a multiple of 1/8 over a
-  // multiple of 8 runs, say 297.125) is rounded away from zero by Fixed: "297.13".
+  // The mean of the counts so far, from their exact sum: a mean folded in floating point
+  // drifts, and one exactly halfway between two printable values (619.875 after 104 runs)
+  // would print on either side. Run 1 starts the sum afresh.
+  ex.MoveSum = (ex.RunIndex == 1 ? 0 : ex.MoveSum) + ex.MoveCount;
+  ex.AverageMoves = static_cast<double>(MeanInHundredths(ex.MoveSum, ex.RunIndex)) / 100;
   c.WriteText(" Atlag:"_cp437, Fixed{ex.AverageMoves, kMeanDecimals, kMeanWidth});
   c.WriteLine();
 

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "expected_screen.h"
+#include "movecount/experiment_state.h"
+#include "movecount/report.h"
 #include "experiment_script.h"
 
 namespace movecount_test {
@@ -129,6 +131,37 @@ TEST(RandomRunMean, HalfwayBetweenTwoPrintedValuesRoundsAwayFromZero) {
     EXPECT_EQ(console::FrameTextRow(eighth, 1), WholeRow("Random  8"));
     EXPECT_EQ(console::FrameTextRow(eighth, 5), WholeRow(std::string("Mozgatasok szama:") + t.count));
     EXPECT_EQ(console::FrameTextRow(eighth, 6), WholeRow(std::string(" Atlag:") + t.mean));
+  }
+}
+
+// Long series whose true mean lies exactly halfway between two printed values, where a
+// mean folded in floating point lands on either side: the mean shown is that of the exact
+// sum, rounded away from zero.
+TEST(RandomRunMean, LongSeriesShowTheirTrueMeanRounded) {
+  const struct {
+    int runs;
+    int usual;  // the count of every run but the last
+    int last;
+    const char* mean;
+  } kSeries[] = {
+      {104, 620, 607, "619.88"},  // 64467 / 104 = 619.875
+      {40, 617, 604, "616.68"},   // 24667 / 40 = 616.675
+      {150, 1500, 1500, "1500.00"},
+  };
+  for (const auto& series : kSeries) {
+    SCOPED_TRACE(series.mean);
+    console::ScriptedBackend backend;
+    console::ScriptedRandom random;
+    console::RunScripted(backend, random, [&](console::Console& c) {
+      movecount::Experiment ex(c);
+      movecount::Numbers values{};
+      for (ex.RunIndex = 1; ex.RunIndex <= series.runs; ++ex.RunIndex) {
+        ex.MoveCount = ex.RunIndex == series.runs ? series.last : series.usual;
+        movecount::ShowReport(ex, "Random", values);
+      }
+      c.Present();
+    });
+    EXPECT_EQ(backend.TextRow(6), WholeRow(std::string(" Atlag:") + series.mean));
   }
 }
 
