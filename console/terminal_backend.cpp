@@ -12,17 +12,9 @@
 #include "console/key_queue.h"
 #include "console/size_notice.h"
 #include "console/terminal_queries.h"
+#include "console/posix_only.h"  // last: it forbids what the headers above may declare
 
 namespace console {
-namespace {
-
-Micros ClockMicros(clockid_t clock) {
-  timespec now{};
-  clock_gettime(clock, &now);
-  return Micros{now.tv_sec} * 1'000'000 + now.tv_nsec / 1000;
-}
-
-}  // namespace
 
 TerminalBackend::TerminalBackend(TerminalSession& session, Charset charset)
     : session_(session),
@@ -92,20 +84,17 @@ void TerminalBackend::WaitOnce(std::optional<Micros> until) {
 
   // A resize or continue that came while a frame was being written is acted on first.
   FollowTerminal();
-  timer_.Arm(wake);
-  pollfd fds[3] = {{session_.wake_fd(), POLLIN, 0},
-                   {timer_.fd(), POLLIN, 0},
-                   {session_.in(), POLLIN, 0}};
-  const nfds_t count = input_open_ ? 3 : 2;
-  const int ready = ppoll(fds, count, nullptr, nullptr);
+  pollfd fds[2] = {{session_.wake_fd(), POLLIN, 0}, {session_.in(), POLLIN, 0}};
+  const std::size_t count = input_open_ ? 2 : 1;
+  const int ready = wait_.Wait(fds, count, wake);
   if (ready < 0 && errno != EINTR) {
-    // poll itself failing leaves no way to wait for keys: the program ends as on a break.
+    // Waiting itself failing leaves no way to wait for keys: the program ends as on a break.
     session_.SignalBreak();
     return;
   }
   if (ready > 0) {
     if (fds[0].revents != 0) session_.DrainWakeups();
-    if (input_open_ && fds[2].revents != 0) ReadInput();
+    if (input_open_ && fds[1].revents != 0) ReadInput();
   }
   FollowTerminal();
   if (const auto esc = decoder_.Deadline(); esc && Now() >= *esc) {
@@ -172,7 +161,7 @@ void TerminalBackend::TakeReply(const TerminalReply& reply) {
   }
 }
 
-Micros TerminalBackend::Now() { return ClockMicros(CLOCK_MONOTONIC); }
+Micros TerminalBackend::Now() { return MonotonicMicros(); }
 
 TimeOfDay TerminalBackend::ReadTimeOfDay() {
   timespec now{};

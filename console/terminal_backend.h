@@ -14,7 +14,7 @@
 
 #include "console/ascii_fallback.h"
 #include "console/backend.h"
-#include "console/deadline_timer.h"
+#include "console/input_wait.h"
 #include "console/key_decoder.h"
 #include "console/renderer.h"
 #include "console/terminal_session.h"
@@ -60,7 +60,7 @@ class TerminalBackend final : public Backend {
   // A reply changed how the picture must be drawn; acted on outside the read.
   bool redraw_pending_ = false;
   KeyDecoder decoder_;
-  DeadlineTimer timer_;
+  InputWait wait_;
   std::deque<KeyEvent> queue_;
   // False after end of input or a read error: fd 0 is no longer polled, so a closed
   // terminal cannot make every wait return at once.

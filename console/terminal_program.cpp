@@ -10,6 +10,7 @@
 #include "console/random_source.h"
 #include "console/terminal_backend.h"
 #include "console/terminal_session.h"
+#include "console/posix_only.h"  // last: it forbids what the headers above may declare
 
 namespace console {
 namespace {

@@ -4,7 +4,6 @@
 #include <limits.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <sys/prctl.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -12,7 +11,14 @@
 #include <cerrno>
 #include <system_error>
 
+#include "console/input_wait.h"
 #include "console/terminal_queries.h"
+
+#if defined(__linux__) && !defined(CONSOLE_POSIX_ONLY)
+#define CONSOLE_LINUX_CALLS 1
+#include <sys/prctl.h>
+#endif
+#include "console/posix_only.h"  // last: it forbids what the headers above may declare
 
 namespace console {
 namespace {
@@ -47,11 +53,7 @@ int Retried(Call call) {
 }
 
 // Async-signal-safe.
-Micros MonotonicNow() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return Micros{now.tv_sec} * 1'000'000 + now.tv_nsec / 1000;
-}
+Micros MonotonicNow() { return MonotonicMicros(); }
 
 // Waits a little for room to write on `fd`; false once `deadline` has passed (nullopt:
 // no deadline). Async-signal-safe.
@@ -126,7 +128,19 @@ void TerminalSession::OpenOutput() {
 
 void TerminalSession::MakeWakePipe() {
   int fds[2];
+#ifdef CONSOLE_LINUX_CALLS
   if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) Fail("pipe2");
+#else
+  if (pipe(fds) != 0) Fail("pipe");
+  for (const int fd : fds) {
+    if (fcntl(fd, F_SETFD, FD_CLOEXEC) != 0 ||
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK) != 0) {
+      close(fds[0]);
+      close(fds[1]);
+      Fail("fcntl");
+    }
+  }
+#endif
   wake_read_ = fds[0];
   wake_write_ = fds[1];
   undo_.Push([this] {
@@ -136,11 +150,13 @@ void TerminalSession::MakeWakePipe() {
 }
 
 void TerminalSession::SharpenTimers() {
-  // The kernel may let a timed wait end up to the thread's slack (50 us by default) late,
-  // to batch wake-ups; delays of a teaching program should end on their deadline.
+#ifdef CONSOLE_LINUX_CALLS
+  // Linux may let a timed wait end up to the thread's slack (50 us by default) late, to
+  // batch wake-ups; delays of a teaching program should end on their deadline.
   const int previous = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
   if (previous < 0 || prctl(PR_SET_TIMERSLACK, 1, 0, 0, 0) != 0) return;
   undo_.Push([previous] { prctl(PR_SET_TIMERSLACK, previous, 0, 0, 0); });
+#endif
 }
 
 void TerminalSession::MakeSignalStack() {
@@ -174,7 +190,13 @@ void TerminalSession::InstallSignalHandlers() {
   }
 #if defined(__linux__)
   // Linux's own, which end the process too (elsewhere SIGIO is ignored by default).
-  for (int signal : {SIGIO, SIGPWR, SIGSTKFLT}) Handle(signal, &OnTermination);
+  Handle(SIGPOLL, &OnTermination);
+#ifdef SIGPWR
+  Handle(SIGPWR, &OnTermination);
+#endif
+#ifdef SIGSTKFLT
+  Handle(SIGSTKFLT, &OnTermination);
+#endif
 #endif
 #if defined(SIGRTMIN) && defined(SIGRTMAX)
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) Handle(signal, &OnTermination);
