@@ -181,10 +181,14 @@ void InputFlood(const Program& program) {
     terminal.Send("v");
     ASSERT_TRUE(terminal.WaitUntil(LeavingScreenShown, kPatience)) << terminal.Screen();
   } else {
+    // A report looks for a waiting key as it is drawn: each key goes once it waits in
+    // ReadKeyCode, or it would open a listing.
+    ASSERT_TRUE(terminal.WaitUntilPolling(kPatience));
     terminal.Send(" ");
     ASSERT_TRUE(terminal.WaitUntil(
         [](const PtyTerminal& t) { return t.Row(1).starts_with("Forditott sorrend"); },
         kPatience));
+    ASSERT_TRUE(terminal.WaitUntilPolling(kPatience));
     terminal.Send(" ");
     ASSERT_TRUE(terminal.WaitUntil(
         [](const PtyTerminal& t) { return t.Row(1).starts_with("Random "); }, kPatience));
