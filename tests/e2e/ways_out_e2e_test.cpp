@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -175,7 +176,21 @@ void StalledOutput(const Program& program) {
 // Megabytes typed while the program sleeps (sortbench's leaving screen, movecount's delay
 // between random reports) must not grow its memory: input is bounded from the first byte.
 void InputFlood(const Program& program) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The address sanitizer keeps freed memory aside to catch late uses, which grows the
+  // resident set with every allocation: off for this program run, which measures memory.
+  const char* previous = std::getenv("ASAN_OPTIONS");
+  const std::string saved = previous ? previous : "";
+  setenv("ASAN_OPTIONS", (saved + ":quarantine_size_mb=0:thread_local_quarantine_size_kb=0").c_str(), 1);
   PtyTerminal terminal({program.path});
+  if (previous) {
+    setenv("ASAN_OPTIONS", saved.c_str(), 1);
+  } else {
+    unsetenv("ASAN_OPTIONS");
+  }
+#else
+  PtyTerminal terminal({program.path});
+#endif
   ASSERT_TRUE(terminal.WaitUntil(program.first_screen, kPatience)) << terminal.Screen();
   if (program.first_screen == MainMenuShown) {
     terminal.Send("v");
