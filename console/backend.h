@@ -20,9 +20,9 @@ class Backend {
   // the end; a frame equal to the last one shown costs nothing.
   virtual void Present(const Frame& frame) = 0;
 
-  // Appends the keys that have arrived to `keys`. With nothing there yet, waits until a
-  // key arrives, a break is signalled, or `deadline` passes (nullopt: no deadline; a
-  // deadline already past only looks).
+  // Appends the keys that have arrived to `keys`, never a break. With nothing there yet,
+  // waits until a key arrives, a break is signalled, or `deadline` passes (nullopt: no
+  // deadline; a deadline already past only looks).
   virtual void WaitForKeys(std::optional<Micros> deadline, std::vector<KeyEvent>& keys) = 0;
 
   // Sleeps until `deadline`. Keys typed meanwhile stay queued for WaitForKeys.
@@ -31,8 +31,9 @@ class Backend {
   virtual Micros Now() = 0;
   virtual TimeOfDay ReadTimeOfDay() = 0;
 
-  // True once a break has come from outside the key stream (a SIGINT). Called on every
-  // write, so it must cost no system call.
+  // True once Ctrl-Break has been pressed (or a SIGINT came): the one way a break reaches
+  // the console, wherever the backend saw it. Called on every write, so it must cost no
+  // system call.
   virtual bool BreakSignalled() = 0;
 
   // The attribute the screen has where the program starts.

@@ -47,7 +47,7 @@ void Console::AfterWrite() {
   if (BreakPending()) EndWithBreak();
 }
 
-bool Console::BreakPending() { return break_pressed_ || backend_.BreakSignalled(); }
+bool Console::BreakPending() { return backend_.BreakSignalled(); }
 
 void Console::EndWithBreak() {
   keys_.Clear();
@@ -59,13 +59,7 @@ void Console::EndWithBreak() {
 void Console::TakeKeys(std::optional<Micros> deadline) {
   std::vector<KeyEvent> arrived;
   backend_.WaitForKeys(deadline, arrived);
-  for (const KeyEvent& key : arrived) {
-    if (key.kind == KeyEvent::Kind::kBreak) {
-      break_pressed_ = true;
-    } else {
-      keys_.Push(key);
-    }
-  }
+  for (const KeyEvent& key : arrived) keys_.Push(key);
 }
 
 bool Console::KeyWaiting() {

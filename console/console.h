@@ -99,7 +99,6 @@ class Console {
     screen_.NormalText();
     Notify(ConsoleCall::kNormalText);
   }
-  std::uint8_t StartupAttribute() const { return screen_.StartupAttribute(); }
 
   bool KeyWaiting();
   std::uint8_t ReadKeyCode();
@@ -147,7 +146,6 @@ class Console {
   Screen screen_;
   KeyQueue keys_;
   std::string previous_line_;
-  bool break_pressed_ = false;
   ConsoleObserver* observer_ = nullptr;
 };
 

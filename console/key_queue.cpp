@@ -3,7 +3,7 @@
 namespace console {
 
 void KeyQueue::Push(KeyEvent key) {
-  if (key.kind == KeyEvent::Kind::kBreak || keys_.size() >= kCapacity) return;
+  if (keys_.size() >= kCapacity) return;
   keys_.push_back(key);
 }
 

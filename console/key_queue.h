@@ -17,11 +17,10 @@ class KeyQueue {
   // of input cannot grow memory.
   static constexpr std::size_t kCapacity = 256;
 
-  // Queues a code or an extended key; breaks are not keys and never reach the buffer.
+  // Queues a code or an extended key (a break never comes here: backends signal it).
   void Push(KeyEvent key);
   // True when a code can be read, the waiting second code of an extended key included.
   bool HasCode() const { return scan_code_.has_value() || !keys_.empty(); }
-  bool HasWaitingScanCode() const { return scan_code_.has_value(); }
   // The next code: a waiting scan code first; an extended key gives 0 and leaves its scan
   // code waiting. Call only when HasCode().
   std::uint8_t PopCode();

@@ -18,6 +18,8 @@ ScriptedBackend::ScriptedBackend(TimeOfDay start, std::uint8_t startup_attribute
       shown_(BlankFrame(startup_attribute)) {}
 
 void ScriptedBackend::KeyAt(std::int64_t ms, KeyEvent key) {
+  // Ctrl-Break is no key in the buffer: it is signalled.
+  if (key.kind == KeyEvent::Kind::kBreak) return BreakAt(ms);
   script_.emplace(ms * kMicrosPerMilli, key);
   last_key_at_ = std::max(last_key_at_, ms * kMicrosPerMilli);
 }
@@ -25,8 +27,7 @@ void ScriptedBackend::KeyAt(std::int64_t ms, KeyEvent key) {
 void ScriptedBackend::BreakAt(std::int64_t ms) {
   const Micros when = ms * kMicrosPerMilli;
   if (!break_at_ || when < *break_at_) break_at_ = when;
-  // A break also wakes a program blocked on the keyboard.
-  KeyAt(ms, KeyEvent::Break());
+  last_key_at_ = std::max(last_key_at_, when);
 }
 
 void ScriptedBackend::TypeAt(std::int64_t ms, std::string_view cp437) {
@@ -53,18 +54,6 @@ std::string FrameAttributeRow(const Frame& frame, int row) {
 
 std::string ScriptedBackend::TextRow(int row) const { return FrameTextRow(shown_, row); }
 std::string ScriptedBackend::AttributeRow(int row) const { return FrameAttributeRow(shown_, row); }
-
-std::vector<std::string> ScriptedBackend::TextRows() const {
-  std::vector<std::string> rows;
-  for (int row = 1; row <= kRows; ++row) rows.push_back(TextRow(row));
-  return rows;
-}
-
-std::vector<std::string> ScriptedBackend::AttributeRows() const {
-  std::vector<std::string> rows;
-  for (int row = 1; row <= kRows; ++row) rows.push_back(AttributeRow(row));
-  return rows;
-}
 
 const Frame& ScriptedBackend::FrameAt(std::int64_t ms) const {
   const Micros when = ms * kMicrosPerMilli;
@@ -102,13 +91,15 @@ void ScriptedBackend::Advance(Micros to) {
 
 void ScriptedBackend::WaitForKeys(std::optional<Micros> deadline, std::vector<KeyEvent>& keys) {
   if (!KeyDue() && !BreakSignalled()) {
-    if (script_.empty() && !deadline) {
+    // A break still to come wakes the wait as a key would.
+    std::optional<Micros> next = break_at_;
+    if (!script_.empty()) next = next ? std::min(*next, script_.begin()->first) : script_.begin()->first;
+    if (!next && !deadline) {
       throw ScriptExhausted("the program waits for a key at virtual time " +
                             std::to_string(now_ / kMicrosPerMilli) +
                             " ms, and the script has no more keys");
     }
-    const Micros next_key = script_.empty() ? *deadline : script_.begin()->first;
-    Advance(deadline ? std::min(*deadline, next_key) : next_key);
+    Advance(deadline && next ? std::min(*deadline, *next) : next ? *next : *deadline);
   }
   while (KeyDue()) {
     keys.push_back(script_.begin()->second);

@@ -49,8 +49,6 @@ class ScriptedBackend final : public Backend {
   // Row `row` as one hex digit of each cell's attribute's foreground nibble, or '*' for a
   // cell whose background is not black.
   std::string AttributeRow(int row) const;
-  std::vector<std::string> TextRows() const;
-  std::vector<std::string> AttributeRows() const;
   // Every frame shown, with the virtual time it was shown at (with RecordHistory).
   const std::vector<std::pair<Micros, Frame>>& history() const { return history_; }
   // The frame shown last at or before virtual millisecond `ms`.

@@ -64,8 +64,11 @@ void WebBackend::WaitOnce(std::optional<Micros> until) {
 
 void WebBackend::TakePageKeys() {
   while (const auto key = DecodeKey(web_take_key())) {
-    if (key->kind == KeyEvent::Kind::kBreak) break_signalled_ = true;
-    queue_.push_back(*key);
+    if (key->kind == KeyEvent::Kind::kBreak) {
+      break_signalled_ = true;
+    } else {
+      queue_.push_back(*key);
+    }
   }
 }
 
