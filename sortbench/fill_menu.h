@@ -1,7 +1,5 @@
-// The fill menu, the five fill patterns and the array listing.
+// The fill menu and its five fills, each listed as it is made.
 #pragma once
-
-#include <string_view>
 
 #include "sortbench/menu.h"
 
@@ -14,8 +12,5 @@ void FillDescending(Workbench& bench);
 void FillIdentical(Workbench& bench);
 void FillRandom(Workbench& bench);
 void FillNearlySorted(Workbench& bench);
-
-// Lists Work[1..ElementCount] under `title` (code page 437) inside the action frame.
-void ShowArray(Workbench& bench, std::string_view title);
 
 }  // namespace sortbench

@@ -3,6 +3,7 @@
 #include "console/cp437.h"
 #include "sortbench/fill_menu.h"
 #include "sortbench/frames.h"
+#include "sortbench/leaving_screen.h"
 #include "sortbench/size_entry.h"
 #include "sortbench/sort_menu.h"
 
@@ -45,16 +46,6 @@ void OpenFillMenu(Workbench& bench) {
 void OpenSortMenu(Workbench& bench) {
   DrawActionFrame(bench.console);
   RunMenu(bench, SortMenu);
-}
-
-void ShowExitScreen(Workbench& bench) {
-  console::Console& console = bench.console;
-  DrawActionFrame(console);
-  console.MoveCursor(38, 12);
-  console.WriteLine("Vége"_cp437);
-  console.MoveCursor(1, 24);
-  console.DelayMs(1000);
-  console.ClearWindow();
 }
 
 void NoAction(Workbench&) {}

@@ -13,7 +13,6 @@ void RunSortbench(console::Console& console);
 
 void OpenFillMenu(Workbench& bench);
 void OpenSortMenu(Workbench& bench);
-void ShowExitScreen(Workbench& bench);
 void NoAction(Workbench& bench);
 
 }  // namespace sortbench

@@ -1,9 +1,9 @@
 #include "sortbench/sort_menu.h"
 
 #include "console/cp437.h"
-#include "sortbench/fill_menu.h"
 #include "sortbench/frames.h"
-#include "sortbench/main_menu.h"
+#include "sortbench/leaving_screen.h"
+#include "sortbench/listing.h"
 
 namespace sortbench {
 namespace {

@@ -7,7 +7,7 @@
 #include "console/scripted_backend.h"
 #include "console/scripted_random.h"
 #include "listing_expect.h"
-#include "sortbench/fill_menu.h"
+#include "sortbench/listing.h"
 #include "sortbench/frames.h"
 
 namespace sortbench {
