@@ -6,12 +6,25 @@
 namespace console {
 namespace {
 
-std::optional<KeyEvent> OneCodeKey(std::string_view name) {
-  if (name == "Enter") return KeyEvent::Code(keys::kEnter);
-  if (name == "Backspace") return KeyEvent::Code(keys::kBackspace);
-  if (name == "Escape") return KeyEvent::Code(keys::kEsc);
-  if (name == "Tab") return KeyEvent::Code(9);
+std::optional<std::uint8_t> OneCode(std::string_view name) {
+  if (name == "Enter") return keys::kEnter;
+  if (name == "Backspace") return keys::kBackspace;
+  if (name == "Escape") return keys::kEsc;
+  if (name == "Tab") return std::uint8_t{9};
   return std::nullopt;
+}
+
+// Enter, Backspace, Tab and Esc; with Alt alone the first three are the enhanced
+// keyboard's extended keys, as on the terminal.
+std::optional<KeyEvent> OneCodeKey(const BrowserKey& key) {
+  const auto code = OneCode(key.key);
+  if (!code) return std::nullopt;
+  if (key.alt && !key.ctrl) {
+    if (const auto scan = key_table::AltKeyScanCode(static_cast<char>(*code))) {
+      return KeyEvent::Extended(*scan);
+    }
+  }
+  return KeyEvent::Code(*code);
 }
 
 // The one character `text` holds, if it holds exactly one; names such as "Shift" or
@@ -61,7 +74,7 @@ std::optional<KeyEvent> KeyForBrowserKey(const BrowserKey& key) {
   if (const auto scan = key_table::NamedKeyScanCode(key.key, modifiers)) {
     return KeyEvent::Extended(*scan);
   }
-  if (const auto one = OneCodeKey(key.key)) return one;
+  if (const auto one = OneCodeKey(key)) return one;
   if (const auto cp = SingleCharacter(key.key)) return CharacterKey(*cp, key);
   return std::nullopt;
 }

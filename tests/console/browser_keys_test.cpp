@@ -71,6 +71,10 @@ TEST(KeyForBrowserKeyTest, GivesThePcCodesOfTheKeysThePagesTake) {
       {Alt("q"), KeyEvent::Extended(16)},
       {Alt("M"), KeyEvent::Extended(50)},
       {Alt("0"), KeyEvent::Extended(129)},
+      {Alt("]"), KeyEvent::Extended(27)},
+      {Alt("Enter"), KeyEvent::Extended(28)},
+      {Alt("Backspace"), KeyEvent::Extended(14)},
+      {Alt("Tab"), KeyEvent::Extended(165)},
       // AltGr (Ctrl and Alt held) types the character it makes.
       {{"@", false, true, true}, KeyEvent::Code('@')},
       // Left to the browser.
