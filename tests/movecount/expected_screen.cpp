@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "console/scripted_backend.h"
+#include "tests/support/padded_row.h"
 
 namespace movecount_test {
 
@@ -11,9 +12,7 @@ ExpectedScreen::ExpectedScreen(char attribute_digit)
       attributes_(console::kRows, std::string(console::kColumns, attribute_digit)) {}
 
 ExpectedScreen& ExpectedScreen::Row(int row, std::string_view ascii) {
-  std::string line(ascii);
-  line.resize(console::kColumns, ' ');
-  text_.at(row - 1) = line;
+  text_.at(row - 1) = test_support::PaddedRow(ascii);
   return *this;
 }
 

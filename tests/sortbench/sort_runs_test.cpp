@@ -132,14 +132,13 @@ TEST_P(SortRunScreenTest, PutsTheElapsedTimeUnderTheListing) {
 
   kBubble(bench);
 
-  const ExpectedScreen expected =
-      RunScreen("Buborék"_cp437, 38, c.count, c.firstShown, c.elapsedRow, bench.Work, c.brightBlanks);
-  // Work was listed before it was restored from Master (all zeros here).
+  // Work was listed before it was restored from Master (all zeros here), so the listing
+  // holds the pattern although Work no longer does.
   std::array<std::int16_t, kMaxElements + 1> listed{};
   FillWithPattern(listed);
-  EXPECT_TRUE(ScreenMatches(WithoutTurningBar(backend.FrameAt(900)),
-                            RunScreen("Buborék"_cp437, 38, c.count, c.firstShown, c.elapsedRow,
-                                      listed, c.brightBlanks)));
+  const ExpectedScreen expected =
+      RunScreen("Buborék"_cp437, 38, c.count, c.firstShown, c.elapsedRow, listed, c.brightBlanks);
+  EXPECT_TRUE(ScreenMatches(WithoutTurningBar(backend.FrameAt(900)), expected));
   EXPECT_EQ(bench.Work, bench.Master);
 }
 
