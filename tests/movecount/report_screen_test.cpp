@@ -54,7 +54,7 @@ TEST(FixedReports, WholeScreenWhileWaitingForAKey) {
 
     EXPECT_FALSE(run.ended());
     EXPECT_NE(run.stall.find("waits for a key"), std::string::npos) << run.stall;
-    EXPECT_TRUE(ScreenIs(backend.shown(), c.screen(c.attribute_digit)));
+    EXPECT_TRUE(ScreenMatches(backend.shown(), c.screen(c.attribute_digit)));
     EXPECT_EQ(backend.shown().cursor_row, 9);
     EXPECT_EQ(backend.shown().cursor_column, 1);
     EXPECT_TRUE(random.bounds().empty()) << "the fixed runs draw nothing";
@@ -98,7 +98,7 @@ TEST_F(ExperimentTest, RandomRunsStartTheMeanAfresh) {
   };
   for (const auto& r : kReports) {
     SCOPED_TRACE(r.run);
-    EXPECT_TRUE(ScreenIs(backend.FrameAt(RandomReportMs(r.run)),
+    EXPECT_TRUE(ScreenMatches(backend.FrameAt(RandomReportMs(r.run)),
                          ReportScreen("Random  " + std::to_string(r.run), r.count, r.mean)));
   }
 }

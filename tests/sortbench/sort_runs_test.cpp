@@ -24,11 +24,11 @@ namespace {
 
 using namespace console::literals;
 using console::KeyEvent;
-using testing::ExpectedScreen;
-using testing::kBright;
+using test_support::ExpectedScreen;
+using test_support::kBright;
 using testing::ListingScreen;
 using testing::PutEntries;
-using testing::ScreenMatches;
+using test_support::ScreenMatches;
 using testing::WithoutTurningBar;
 
 const MenuAction kBubble = SortMenu.Items[2].Action;
@@ -251,8 +251,8 @@ class SlowSort final : public console::ConsoleObserver {
 // The action frame with a method's name in row 12, all in the startup attribute.
 ExpectedScreen NameScreen(std::string_view screenTitle, int column) {
   ExpectedScreen expected;
-  expected.Shade(1, 1, 24, 79, testing::kDim);
-  expected.Text(column, 12, screenTitle, testing::kDim);
+  expected.Shade(1, 1, 24, 79, test_support::kDim);
+  expected.Text(column, 12, screenTitle, test_support::kDim);
   return expected;
 }
 
@@ -293,7 +293,7 @@ TEST(SortMethodNameTest, StaysOnScreenForTheWholeOfASlowRun) {
     EXPECT_EQ(slowSort.callsInRun(), std::vector<console::ConsoleCall>{}) << "slot " << c.slot;
     EXPECT_EQ(bench.ElapsedTime, kRunMs / 10) << "slot " << c.slot;
     ExpectedScreen timeLine;
-    timeLine.Shade(1, 1, 24, 79, testing::kDim);
+    timeLine.Shade(1, 1, 24, 79, test_support::kDim);
     timeLine.Text(2, 17, "Eltelt idô:250 századmásodperc."_cp437, kBright);
     EXPECT_EQ(console::FrameTextRow(backend.FrameAt(start + kRunMs), 17), timeLine.TextRow(17))
         << "slot " << c.slot;
