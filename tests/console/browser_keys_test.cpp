@@ -3,21 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <ostream>
 #include <string>
 
 #include "console/key_table.h"
+#include "tests/support/input_printers.h"
 
 namespace console {
-
-void PrintTo(const KeyEvent& key, std::ostream* os) {
-  switch (key.kind) {
-    case KeyEvent::Kind::kCode: *os << "Code(" << int{key.code} << ")"; return;
-    case KeyEvent::Kind::kExtended: *os << "Extended(" << int{key.code} << ")"; return;
-    case KeyEvent::Kind::kBreak: *os << "Break"; return;
-  }
-}
-
 namespace {
 
 constexpr BrowserKey Plain(std::string_view key) { return {key}; }

@@ -6,19 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "console/line_editor.h"
 #include "console/scripted_backend.h"
 #include "console/scripted_random.h"
+#include "tests/support/padded_row.h"
 
 namespace console {
 namespace {
 
-// `text` filled with blanks to the screen's 80 columns, counting UTF-8 characters.
-std::string Padded(std::string text) {
-  const auto glyphs = std::count_if(text.begin(), text.end(),
-                                    [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
-  text.append(kColumns - glyphs, ' ');
-  return text;
-}
+using test_support::PaddedRow;
 
 class ConsoleTest : public testing::Test {
  protected:
@@ -55,7 +51,7 @@ TEST_F(ConsoleTest, ReadKeyCodeWaitsForTheKeysTimeWithoutEcho) {
   });
   EXPECT_EQ(run.exit_code, 0) << run.stall;
   EXPECT_EQ(read_at, 1500);
-  EXPECT_EQ(backend_.TextRow(1), Padded(""));
+  EXPECT_EQ(backend_.TextRow(1), PaddedRow(""));
 }
 
 TEST_F(ConsoleTest, DelaySleepsVirtualTimeAndKeysTypedMeanwhileStayQueued) {
@@ -79,9 +75,9 @@ TEST_F(ConsoleTest, WriteTextAndWriteLineShareOneCursor) {
     console.WriteText(Number{-7});
   });
   EXPECT_EQ(run.exit_code, 0) << run.stall;
-  EXPECT_EQ(backend_.TextRow(1), Padded("a   42b\u2592  2.50!"));
-  EXPECT_EQ(backend_.TextRow(2), Padded(""));
-  EXPECT_EQ(backend_.TextRow(3), Padded("-7"));
+  EXPECT_EQ(backend_.TextRow(1), PaddedRow("a   42b\u2592  2.50!"));
+  EXPECT_EQ(backend_.TextRow(2), PaddedRow(""));
+  EXPECT_EQ(backend_.TextRow(3), PaddedRow("-7"));
 }
 
 TEST_F(ConsoleTest, WriteLineAfterTheLastColumnLeavesAnEmptyRow) {
@@ -91,9 +87,9 @@ TEST_F(ConsoleTest, WriteLineAfterTheLastColumnLeavesAnEmptyRow) {
     console.WriteText("e");
   });
   EXPECT_EQ(run.exit_code, 0) << run.stall;
-  EXPECT_EQ(backend_.TextRow(1), Padded("abcd"));
-  EXPECT_EQ(backend_.TextRow(2), Padded(""));
-  EXPECT_EQ(backend_.TextRow(3), Padded("e"));
+  EXPECT_EQ(backend_.TextRow(1), PaddedRow("abcd"));
+  EXPECT_EQ(backend_.TextRow(2), PaddedRow(""));
+  EXPECT_EQ(backend_.TextRow(3), PaddedRow("e"));
 }
 
 // Typing into ReadLineInput: the keys, then the line handed back and what row 1 shows.
@@ -126,7 +122,7 @@ TEST_P(ReadLineInputTest, EditsAndEchoes) {
   const auto run = Run([&](Console& console) { line = console.ReadLineInput(); });
   EXPECT_EQ(run.exit_code, 0) << run.stall;
   EXPECT_EQ(line, c.line);
-  EXPECT_EQ(backend_.TextRow(1), Padded(c.row1));
+  EXPECT_EQ(backend_.TextRow(1), PaddedRow(c.row1));
   // Enter: the start of the row after the echo.
   EXPECT_EQ(backend_.shown().cursor_column, 1);
   EXPECT_EQ(backend_.shown().cursor_row, 2 + static_cast<int>(c.line.size()) / kColumns);
@@ -161,8 +157,8 @@ TEST_F(ConsoleTest, LineInputWrapsAndItsEnterScrollsAtTheWindowBottom) {
     EXPECT_EQ(console.ReadLineInput(), "abcdef");
   });
   EXPECT_EQ(run.exit_code, 0) << run.stall;
-  EXPECT_EQ(backend_.TextRow(24), Padded("ef"));
-  EXPECT_EQ(backend_.TextRow(25), Padded(""));
+  EXPECT_EQ(backend_.TextRow(24), PaddedRow("ef"));
+  EXPECT_EQ(backend_.TextRow(25), PaddedRow(""));
   EXPECT_EQ(backend_.shown().cursor_row, 25);
 }
 
@@ -177,19 +173,42 @@ TEST_F(ConsoleTest, CtrlDAndCtrlFCopyFromThePreviousLine) {
   });
   EXPECT_EQ(run.exit_code, 0) << run.stall;
   EXPECT_EQ(lines, (std::vector<std::string>{"hello", "Jel", "Jel", "Jelly!"}));
-  EXPECT_EQ(backend_.TextRow(2), Padded("Jel"));
+  EXPECT_EQ(backend_.TextRow(2), PaddedRow("Jel"));
 }
 
 TEST_F(ConsoleTest, CtrlFStopsAtTheLineLimit) {
-  backend_.TypeAt(0, std::string(100, 'a') + "\r");
-  backend_.TypeAt(0, std::string(120, 'b') + "\x06\r");
-  std::string second;
-  const auto run = Run([&](Console& console) {
-    console.ReadLineInput();
-    second = console.ReadLineInput();
-  });
-  EXPECT_EQ(run.exit_code, 0) << run.stall;
-  EXPECT_EQ(second, std::string(120, 'b'));  // nothing beyond the first line's 100
+  struct Case {
+    const char* name;
+    std::string first_typed;
+    std::string second_typed;  // Ctrl-F among them
+    std::string second;
+  };
+  const Case kCases[] = {
+      // The first line was cut at 126, so a copy from column 121 fills the line exactly;
+      // what is typed after it is dropped.
+      {"CopyReachesTheLimit", std::string(130, 'a'), std::string(120, 'b') + "\x06zz",
+       std::string(120, 'b') + std::string(6, 'a')},
+      {"CopyFromAFullLineAtTheLimit", std::string(126, 'a'), std::string(126, 'b') + "\x06",
+       std::string(126, 'b')},
+      // Already past the first line's end: nothing to copy.
+      {"NothingPastThePreviousLine", std::string(100, 'a'), std::string(120, 'b') + "\x06",
+       std::string(120, 'b')},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ScriptedBackend backend;
+    ScriptedRandom random;
+    backend.TypeAt(0, c.first_typed + "\r");
+    backend.TypeAt(0, c.second_typed + "\r");
+    std::string first, second;
+    const auto run = RunScripted(backend, random, [&](Console& console) {
+      first = console.ReadLineInput();
+      second = console.ReadLineInput();
+    });
+    EXPECT_EQ(run.exit_code, 0) << run.stall;
+    EXPECT_EQ(first.size(), std::min(c.first_typed.size(), LineEditor::kMaxLength));
+    EXPECT_EQ(second, c.second);
+  }
 }
 
 TEST_F(ConsoleTest, LineInputDropsAWaitingScanCodeAtItsStart) {
@@ -217,7 +236,7 @@ TEST_F(ConsoleTest, BreakWhileReadingEmptiesTheBufferAndEndsWith255) {
   });
   EXPECT_EQ(run.exit_code, 255) << run.stall;
   EXPECT_EQ(reads, 0);
-  EXPECT_EQ(backend_.TextRow(1), Padded("xyz^C"));
+  EXPECT_EQ(backend_.TextRow(1), PaddedRow("xyz^C"));
   EXPECT_EQ(backend_.shown().cursor_column, 1);
   EXPECT_EQ(backend_.shown().cursor_row, 2);
 }
@@ -227,7 +246,7 @@ TEST_F(ConsoleTest, BreakInsideLineInputEndsTheProgram) {
   backend_.BreakAt(5);
   const auto run = Run([&](Console& console) { console.ReadLineInput(); });
   EXPECT_EQ(run.exit_code, 255) << run.stall;
-  EXPECT_EQ(backend_.TextRow(1), Padded("12^C"));
+  EXPECT_EQ(backend_.TextRow(1), PaddedRow("12^C"));
 }
 
 TEST_F(ConsoleTest, BreakIsSeenByTheNextWriteAfterItsText) {
@@ -241,8 +260,8 @@ TEST_F(ConsoleTest, BreakIsSeenByTheNextWriteAfterItsText) {
     console.WriteText("three");
   });
   EXPECT_EQ(run.exit_code, 255) << run.stall;
-  EXPECT_EQ(backend_.TextRow(1), Padded("one"));
-  EXPECT_EQ(backend_.TextRow(3), Padded("two^C"));
+  EXPECT_EQ(backend_.TextRow(1), PaddedRow("one"));
+  EXPECT_EQ(backend_.TextRow(3), PaddedRow("two^C"));
   EXPECT_EQ(backend_.shown().cursor_row, 4);
 }
 
@@ -253,8 +272,8 @@ TEST_F(ConsoleTest, BreakAtTheBottomRowScrollsLikeAnyLineEnd) {
     console.WriteText("last");
   });
   EXPECT_EQ(run.exit_code, 255) << run.stall;
-  EXPECT_EQ(backend_.TextRow(24), Padded("last^C"));
-  EXPECT_EQ(backend_.TextRow(25), Padded(""));
+  EXPECT_EQ(backend_.TextRow(24), PaddedRow("last^C"));
+  EXPECT_EQ(backend_.TextRow(25), PaddedRow(""));
 }
 
 TEST_F(ConsoleTest, AFloodOfKeysIsBounded) {
@@ -291,18 +310,20 @@ TEST_F(ConsoleTest, LineInputLosesWhatABurstBeyondTheBufferBrings) {
 
 TEST_F(ConsoleTest, RandomNumbersAreSeededFromTheTimeOfDay) {
   ScriptedBackend backend(TimeOfDay{1, 2, 3, 4});
+  // The highest value each bound allows, so a draw altered or clipped on its way through
+  // the console shows.
+  for (std::uint32_t value : {0u, 6u, 999u, 0u}) random_.Queue(value);
+  std::vector<int> values;
   const auto run = RunScripted(backend, random_, [&](Console& console) {
     console.DelayMs(10);
     console.SeedRandomFromClock();
-    for (int k : {1, 7, 1000}) {
-      const int value = console.RandomBelow(k);
-      EXPECT_GE(value, 0);
-      EXPECT_LT(value, k);
-    }
+    for (int k : {1, 7, 1000, 0}) values.push_back(console.RandomBelow(k));
   });
   EXPECT_EQ(run.exit_code, 0) << run.stall;
   EXPECT_EQ(random_.seeds(), (std::vector<std::uint32_t>{((1 * 60 + 2) * 60 + 3) * 100 + 5}));
-  EXPECT_EQ(random_.bounds(), (std::vector<std::uint32_t>{1, 7, 1000}));
+  EXPECT_EQ(values, (std::vector<int>{0, 6, 999, 0}));
+  // A bound below one is asked for as one, so the source is never asked for nothing.
+  EXPECT_EQ(random_.bounds(), (std::vector<std::uint32_t>{1, 7, 1000, 1}));
 }
 
 TEST(Pcg32RandomTest, DrawsAreUniformEnoughAndRepeatForASeed) {

@@ -3,27 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <ostream>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "tests/support/input_printers.h"
+
 namespace console {
-
-void PrintTo(const KeyEvent& key, std::ostream* os) {
-  switch (key.kind) {
-    case KeyEvent::Kind::kCode: *os << "Code(" << int{key.code} << ")"; return;
-    case KeyEvent::Kind::kExtended: *os << "Extended(" << int{key.code} << ")"; return;
-    case KeyEvent::Kind::kBreak: *os << "Break"; return;
-  }
-}
-
-void PrintTo(const TerminalReply& reply, std::ostream* os) {
-  *os << (reply.kind == TerminalReply::Kind::kMode ? "Mode(" : "CursorPosition(") << reply.first
-      << ", " << reply.second << ")";
-}
-
 namespace {
 
 #define ESC "\x1b"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/cp437.h"
+#include "tests/support/vterm_screen.h"
 
 namespace console {
 namespace {
@@ -494,33 +495,7 @@ TEST(Renderer, EveryCodeComesOutAsItsGlyphAndNeverAsAControl) {
   }
 }
 
-// libvterm as the terminal: the renderer's bytes go in, its screen must equal the frame.
-class VtermScreen {
- public:
-  VtermScreen() : vt_(vterm_new(kRows, kColumns), vterm_free) {
-    vterm_set_utf8(vt_.get(), 1);
-    screen_ = vterm_obtain_screen(vt_.get());
-    vterm_screen_reset(screen_, 1);
-  }
-
-  void Feed(const std::string& bytes) { vterm_input_write(vt_.get(), bytes.data(), bytes.size()); }
-
-  VTermScreenCell CellAt(int column, int row) const {
-    VTermScreenCell cell{};
-    vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
-    return cell;
-  }
-
-  std::pair<int, int> Cursor() const {
-    VTermPos pos{};
-    vterm_state_get_cursorpos(vterm_obtain_state(vt_.get()), &pos);
-    return {pos.col + 1, pos.row + 1};
-  }
-
- private:
-  std::unique_ptr<VTerm, void (*)(VTerm*)> vt_;
-  VTermScreen* screen_ = nullptr;
-};
+using test_support::VtermScreen;
 
 // Characters per cell describing how a cell looks: bold, blink, and its colours as the
 // terminal's defaults ("d") or an ANSI index. A blank shows only its background.
@@ -548,7 +523,7 @@ Picture PictureOf(const VtermScreen& vt) {
     std::string looks;
     for (int column = 1; column <= kColumns; ++column) {
       const VTermScreenCell cell = vt.CellAt(column, row);
-      const char32_t glyph = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
+      const char32_t glyph = vt.GlyphAt(column, row);
       AppendUtf8(text, glyph);
       looks += LookOf(glyph == U' ', cell.attrs.bold, cell.attrs.blink, ColourName(cell.fg, true),
                       ColourName(cell.bg, false)) +

@@ -6,20 +6,15 @@
 #include <string>
 
 #include "console/scripted_backend.h"
+#include "tests/support/padded_row.h"
 
 namespace console {
 namespace {
 
+using test_support::PaddedRow;
+
 std::string Text(const Screen& screen, int row) {
   return FrameTextRow(screen.frame(), row);
-}
-
-// `text` filled with blanks to the screen's 80 columns, counting UTF-8 characters.
-std::string Padded(std::string text) {
-  const auto glyphs = std::count_if(text.begin(), text.end(),
-                                    [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
-  text.append(kColumns - glyphs, ' ');
-  return text;
 }
 
 void PutAll(Screen& screen, std::string_view text) {
@@ -101,7 +96,7 @@ TEST(ScreenTest, WritingTheLastColumnWrapsAtOnce) {
   PutAll(screen, "abcde");
   EXPECT_EQ(screen.CursorColumn(), 1);
   EXPECT_EQ(screen.CursorRow(), 2);
-  EXPECT_EQ(Text(screen, 1), Padded("abcde"));
+  EXPECT_EQ(Text(screen, 1), PaddedRow("abcde"));
 }
 
 TEST(ScreenTest, WritingTheBottomRightCellScrollsOnlyTheWindow) {
@@ -113,8 +108,8 @@ TEST(ScreenTest, WritingTheBottomRightCellScrollsOnlyTheWindow) {
   PutAll(screen, "abcdef");
 
   EXPECT_EQ(Text(screen, 1), std::string(80, '#'));
-  EXPECT_EQ(Text(screen, 2), Padded("  def"));
-  EXPECT_EQ(Text(screen, 3), Padded(""));
+  EXPECT_EQ(Text(screen, 2), PaddedRow("  def"));
+  EXPECT_EQ(Text(screen, 3), PaddedRow(""));
   // The new bottom row is blank in the current (bright) attribute.
   EXPECT_EQ(FrameAttributeRow(screen.frame(), 3), "77FFF" + std::string(75, '7'));
   EXPECT_EQ(screen.CursorColumn(), 1);
@@ -125,16 +120,16 @@ TEST(ScreenTest, CarriageReturnLineFeedAndBackspaceMoveWithoutErasing) {
   Screen screen;
   screen.SetWindow(1, 1, 10, 2);
   PutAll(screen, "abc\b\bX");
-  EXPECT_EQ(Text(screen, 1), Padded("aXc"));
+  EXPECT_EQ(Text(screen, 1), PaddedRow("aXc"));
   PutAll(screen, "\r");
   EXPECT_EQ(screen.CursorColumn(), 1);
   PutAll(screen, "\b");  // column 1: stays
   EXPECT_EQ(screen.CursorColumn(), 1);
   PutAll(screen, "\n\n");  // the second line feed scrolls the 2-row window
-  EXPECT_EQ(Text(screen, 1), Padded(""));
+  EXPECT_EQ(Text(screen, 1), PaddedRow(""));
   EXPECT_EQ(screen.CursorRow(), 2);
   PutAll(screen, "xy\n");
-  EXPECT_EQ(Text(screen, 1), Padded("xy"));
+  EXPECT_EQ(Text(screen, 1), PaddedRow("xy"));
   EXPECT_EQ(screen.CursorColumn(), 3);  // line feed keeps the column
 }
 
@@ -151,7 +146,7 @@ TEST(ScreenTest, NormalTextRestoresTheStartupAttributeWithoutBlink) {
 TEST(ScreenTest, OtherControlCodesAreGlyphs) {
   Screen screen;
   PutAll(screen, "\x07\x1b\x7f");
-  EXPECT_EQ(Text(screen, 1), Padded("\u2022\u2190\u2302"));
+  EXPECT_EQ(Text(screen, 1), PaddedRow("\u2022\u2190\u2302"));
 }
 
 }  // namespace

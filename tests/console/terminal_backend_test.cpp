@@ -23,6 +23,7 @@
 #include "console/size_notice.h"
 #include "console/terminal_queries.h"
 #include "console/terminal_session.h"
+#include "tests/support/terminal_modes.h"
 
 namespace console {
 namespace {
@@ -33,11 +34,6 @@ Micros CpuMicros() {
   timespec t{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return Micros{t.tv_sec} * 1'000'000 + t.tv_nsec / 1000;
-}
-
-bool SameTermios(const termios& a, const termios& b) {
-  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }
 
 class Pty : public ::testing::Test {
@@ -87,7 +83,7 @@ TEST_F(Pty, SessionSetsRawModeAndRestoresTheTerminalExactly) {
   }
   termios after{};
   ASSERT_EQ(tcgetattr(slave_, &after), 0);
-  EXPECT_TRUE(SameTermios(after, found_));
+  EXPECT_TRUE(test_support::ModesRestored(found_, after));
   EXPECT_EQ(Output(), "\x1b[0m\x1b[?7h");
 }
 
@@ -116,7 +112,7 @@ TEST_F(Pty, StackOverflowStillRestoresTheTerminal) {
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << "status " << status;
   termios after{};
   ASSERT_EQ(tcgetattr(slave_, &after), 0);
-  EXPECT_TRUE(SameTermios(after, found_));
+  EXPECT_TRUE(test_support::ModesRestored(found_, after));
   EXPECT_TRUE(Output().ends_with("\x1b[0m\x1b[?7h")) << "modes written back";
 }
 
@@ -150,7 +146,7 @@ TEST_F(Pty, SecondSessionFailsAndUndoesItsSteps) {
   EXPECT_THROW(TerminalSession(slave_, slave_), std::system_error);
   termios still{};
   tcgetattr(slave_, &still);
-  EXPECT_TRUE(SameTermios(still, raw));
+  EXPECT_TRUE(test_support::ModesRestored(raw, still));
   raise(SIGINT);  // still reaches the first session
   EXPECT_TRUE(first.break_signalled());
 }
@@ -424,7 +420,7 @@ TEST_F(SizedBackend, ContinueReentersRawModeAndRedraws) {
   EXPECT_TRUE(Keys(0).empty());
   termios now{};
   ASSERT_EQ(tcgetattr(slave_, &now), 0);
-  EXPECT_TRUE(SameTermios(now, raw));
+  EXPECT_TRUE(test_support::ModesRestored(raw, now));
   EXPECT_EQ(Output(), "\x1b[?7l" + WholePicture(SomeFrame('c')));
 }
 

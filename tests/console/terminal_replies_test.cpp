@@ -9,6 +9,7 @@
 
 #include "console/key_decoder.h"
 #include "console/terminal_queries.h"
+#include "tests/support/input_printers.h"
 
 namespace console {
 namespace {
@@ -100,13 +101,4 @@ TEST(TerminalReplies, EachAnswerSaysWhatItShould) {
 }
 
 }  // namespace
-
-void PrintTo(const TerminalReply& reply, std::ostream* os) {
-  *os << (reply.kind == TerminalReply::Kind::kMode ? "Mode(" : "Position(") << reply.first
-      << ", " << reply.second << ")";
-}
-void PrintTo(const KeyEvent& key, std::ostream* os) {
-  *os << "Key(" << int(key.kind) << ", " << int(key.code) << ")";
-}
-
 }  // namespace console

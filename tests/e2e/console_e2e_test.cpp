@@ -8,6 +8,7 @@
 
 #include "tests/e2e/pty_terminal.h"
 #include "tests/e2e/screen_text.h"
+#include "tests/support/terminal_restored.h"
 
 namespace e2e {
 namespace {
@@ -45,9 +46,7 @@ class ConsoleDemoTest : public ::testing::Test {
   // The terminal as the program found it: modes, a visible cursor, and nothing written
   // that a UTF-8 terminal could not read.
   void ExpectTerminalRestored() {
-    EXPECT_TRUE(SameModes(terminal_.InitialModes(), terminal_.CurrentModes()))
-        << ModeDifferences(terminal_.InitialModes(), terminal_.CurrentModes());
-    EXPECT_TRUE(terminal_.CursorVisible());
+    EXPECT_TRUE(test_support::TerminalRestored(terminal_));
     EXPECT_TRUE(IsValidUtf8(terminal_.RawOutput()));
   }
 
@@ -79,8 +78,7 @@ TEST(ConsoleDemoRunTest, KeyCodeIsShownAndTheProgramEndsCleanly) {
     // The last picture stays on the terminal after the end, so it is read in full there.
     EXPECT_EQ(terminal.WaitForExit(kPatience), 0) << terminal.Screen();
     EXPECT_EQ(FirstNumber(terminal.Row(3)), c.code) << terminal.Screen();
-    EXPECT_TRUE(SameModes(terminal.InitialModes(), terminal.CurrentModes()))
-        << ModeDifferences(terminal.InitialModes(), terminal.CurrentModes());
+    EXPECT_TRUE(test_support::TerminalRestored(terminal));
   }
 }
 
@@ -120,9 +118,7 @@ TEST(ConsoleDemoRunTest, EndingSignalsRestoreTheTerminal) {
     ASSERT_TRUE(terminal.WaitForText(2, "Press a key", kPatience)) << terminal.Screen();
     terminal.Signal(sig);
     EXPECT_EQ(terminal.WaitForExit(kPatience), 128 + sig) << "ends as the signal would";
-    EXPECT_TRUE(SameModes(terminal.InitialModes(), terminal.CurrentModes()))
-        << ModeDifferences(terminal.InitialModes(), terminal.CurrentModes());
-    EXPECT_TRUE(terminal.CursorVisible());
+    EXPECT_TRUE(test_support::TerminalRestored(terminal));
   }
 }
 

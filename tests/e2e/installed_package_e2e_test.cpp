@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tests/e2e/pty_terminal.h"
+#include "tests/support/terminal_restored.h"
 
 namespace e2e {
 namespace {
@@ -46,8 +47,7 @@ TEST_P(InstalledPackageTest, StartsShowsItsFirstScreenAndEndsWith255OnCtrlC) {
 
   terminal.Send("\x03");
   EXPECT_EQ(terminal.WaitForExit(kPatience), kBreakExitCode) << terminal.Screen();
-  EXPECT_TRUE(SameModes(terminal.InitialModes(), terminal.CurrentModes()))
-      << ModeDifferences(terminal.InitialModes(), terminal.CurrentModes());
+  EXPECT_TRUE(test_support::TerminalRestored(terminal));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -11,27 +11,26 @@
 
 #include "tests/e2e/pty_terminal.h"
 #include "tests/e2e/screen_text.h"
+#include "tests/support/padded_row.h"
+#include "tests/support/terminal_restored.h"
 
 namespace e2e {
 namespace {
 
-std::string Padded(std::string text) {
-  text.resize(80, ' ');
-  return text;
-}
+using test_support::PaddedRow;
 
 // A whole report but its title: rows 5..8.
 auto ReportShown(const std::string& title, const std::string& moves, const std::string& mean) {
   return [=](const PtyTerminal& t) {
-    return t.Row(1) == Padded(title) && t.Row(5) == Padded("Mozgatasok szama:" + moves) &&
-           t.Row(6) == Padded(" Atlag:" + mean) &&
-           t.Row(7) == Padded(" Elmeleti minimum:  297") &&
-           t.Row(8) == Padded("   - \" -  maximum: 2797");
+    return t.Row(1) == PaddedRow(title) && t.Row(5) == PaddedRow("Mozgatasok szama:" + moves) &&
+           t.Row(6) == PaddedRow(" Atlag:" + mean) &&
+           t.Row(7) == PaddedRow(" Elmeleti minimum:  297") &&
+           t.Row(8) == PaddedRow("   - \" -  maximum: 2797");
   };
 }
 
 bool RandomReportShown(const PtyTerminal& t) {
-  return t.Row(1).starts_with("Random ") && t.Row(8) == Padded("   - \" -  maximum: 2797");
+  return t.Row(1).starts_with("Random ") && t.Row(8) == PaddedRow("   - \" -  maximum: 2797");
 }
 
 TEST(Movecount, FixedReportsThenAPausedListingInTheSeriesThenCtrlBreak) {
@@ -76,9 +75,7 @@ TEST(Movecount, FixedReportsThenAPausedListingInTheSeriesThenCtrlBreak) {
   terminal.Send("\x03");
   EXPECT_EQ(terminal.WaitForExit(kPatience), 255) << terminal.Screen();
   EXPECT_NE(terminal.Screen().find("^C"), std::string::npos) << terminal.Screen();
-  EXPECT_TRUE(SameModes(terminal.InitialModes(), terminal.CurrentModes()))
-      << ModeDifferences(terminal.InitialModes(), terminal.CurrentModes());
-  EXPECT_TRUE(terminal.CursorVisible());
+  EXPECT_TRUE(test_support::TerminalRestored(terminal));
 }
 
 }  // namespace

@@ -129,9 +129,4 @@ class PtyTerminal {
   detail::EmulatorEvents events_;
 };
 
-// Whether two terminal mode sets agree in every flag word and control character.
-bool SameModes(const termios& a, const termios& b);
-// The fields in which they differ, for failure messages; empty when SameModes.
-std::string ModeDifferences(const termios& a, const termios& b);
-
 }  // namespace e2e

@@ -2,9 +2,11 @@
 // fault in the harness is not mistaken for one in our programs.
 #include "tests/e2e/pty_terminal.h"
 #include "tests/e2e/screen_text.h"
+#include "tests/support/terminal_modes.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <termios.h>
 
 #include <cerrno>
 #include <chrono>
@@ -15,6 +17,8 @@ namespace e2e {
 namespace {
 
 using namespace std::chrono_literals;
+using test_support::ModeDifferences;
+using test_support::SameModes;
 
 std::vector<std::string> Sh(std::string script) { return {"/bin/sh", "-c", std::move(script)}; }
 
@@ -127,22 +131,29 @@ TEST(PtyTerminalTest, ModesAreReadableAfterTheChildHasGone) {
   struct Case {
     const char* script;
     bool restored;
+    std::string named;  // a field the failure message must name; empty when restored
   };
   const Case kCases[] = {
-      {"true", true},
-      {"s=$(stty -g); stty raw -echo; stty \"$s\"", true},
-      {"stty raw -echo", false},
-      {"stty -icanon", false},
-      {"stty intr ^X", false},
+      {"true", true, ""},
+      {"s=$(stty -g); stty raw -echo; stty \"$s\"", true, ""},
+      {"stty raw -echo", false, "c_lflag"},
+      {"stty -opost", false, "c_oflag"},
+      {"stty -icanon", false, "c_lflag"},
+      {"stty intr ^X", false, "c_cc[" + std::to_string(VINTR) + "] 3 vs 24"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.script);
     PtyTerminal terminal(Sh(c.script));
     ASSERT_EQ(terminal.WaitForExit(kPatience), 0) << terminal.Screen();
     const termios now = terminal.CurrentModes();
-    EXPECT_EQ(SameModes(terminal.InitialModes(), now), c.restored)
-        << ModeDifferences(terminal.InitialModes(), now);
-    EXPECT_EQ(ModeDifferences(terminal.InitialModes(), now).empty(), c.restored);
+    const std::string differences = ModeDifferences(terminal.InitialModes(), now);
+    EXPECT_EQ(SameModes(terminal.InitialModes(), now), c.restored) << differences;
+    // A failure message that names no field, or the wrong one, sends the reader astray.
+    if (c.restored) {
+      EXPECT_EQ(differences, "");
+    } else {
+      EXPECT_NE(differences.find(c.named), std::string::npos) << differences;
+    }
   }
 }
 

@@ -10,6 +10,7 @@
 #include "tests/e2e/pty_terminal.h"
 #include "tests/e2e/screen_text.h"
 #include "tests/e2e/sortbench_screens.h"
+#include "tests/support/terminal_restored.h"
 
 namespace e2e {
 namespace {
@@ -24,11 +25,7 @@ class SortbenchTest : public ::testing::Test {
         << "got:\n" << terminal_.Screen() << "\nexpected row 5:\n" << MenuTopRow();
   }
 
-  void ExpectTerminalRestored() {
-    EXPECT_TRUE(SameModes(terminal_.InitialModes(), terminal_.CurrentModes()))
-        << ModeDifferences(terminal_.InitialModes(), terminal_.CurrentModes());
-    EXPECT_TRUE(terminal_.CursorVisible());
-  }
+  void ExpectTerminalRestored() { EXPECT_TRUE(test_support::TerminalRestored(terminal_)); }
 
   PtyTerminal terminal_{{SORTBENCH_PATH}};
 };
@@ -84,8 +81,7 @@ TEST(SortbenchLeavingTest, EveryWayToChooseTheLastItemEndsTheProgram) {
     ASSERT_TRUE(terminal.WaitUntil(LeavingScreenShown, kPatience)) << terminal.Screen();
     EXPECT_EQ(terminal.WaitForExit(kPatience), 0) << terminal.Screen();
     EXPECT_TRUE(terminal.ScreenBlank()) << terminal.Screen();
-    EXPECT_TRUE(SameModes(terminal.InitialModes(), terminal.CurrentModes()))
-        << ModeDifferences(terminal.InitialModes(), terminal.CurrentModes());
+    EXPECT_TRUE(test_support::TerminalRestored(terminal));
   }
 }
 

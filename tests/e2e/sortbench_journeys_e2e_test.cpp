@@ -8,6 +8,7 @@
 #include "tests/e2e/pty_terminal.h"
 #include "tests/e2e/screen_text.h"
 #include "tests/e2e/sortbench_screens.h"
+#include "tests/support/terminal_restored.h"
 
 namespace e2e {
 namespace {
@@ -82,8 +83,7 @@ TEST_F(SortbenchJourney, FillListSortAndLeave) {
   Expect(LeavingScreenShown, "leaving screen of the program");
   EXPECT_EQ(terminal_.WaitForExit(kPatience), 0);
   EXPECT_TRUE(terminal_.ScreenBlank()) << terminal_.Screen();
-  EXPECT_TRUE(SameModes(terminal_.InitialModes(), terminal_.CurrentModes()))
-      << ModeDifferences(terminal_.InitialModes(), terminal_.CurrentModes());
+  EXPECT_TRUE(test_support::TerminalRestored(terminal_));
 }
 
 TEST_F(SortbenchJourney, SizePromptRejectsThenAcceptsAndTheNextFillUsesTheSize) {

@@ -11,12 +11,13 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <string>
 
 #include "tests/e2e/pty_terminal.h"
 #include "tests/e2e/screen_text.h"
 #include "tests/e2e/sortbench_screens.h"
+#include "tests/support/terminal_modes.h"
+#include "tests/support/terminal_restored.h"
 
 namespace e2e {
 namespace {
@@ -37,26 +38,6 @@ const Program kPrograms[] = {
     {"sortbench", SORTBENCH_PATH, MainMenuShown},
     {"movecount", MOVECOUNT_PATH, MovecountReportShown},
 };
-
-// The terminal as found: termios, a visible cursor, and the last word on autowrap and on
-// attributes the restoring one.
-void ExpectTerminalRestored(const PtyTerminal& t) {
-  EXPECT_TRUE(SameModes(t.InitialModes(), t.CurrentModes()))
-      << ModeDifferences(t.InitialModes(), t.CurrentModes());
-  EXPECT_TRUE(t.CursorVisible());
-  const std::string raw = t.RawOutput();
-  const auto autowrap_on = raw.rfind("\x1b[?7h");
-  ASSERT_NE(autowrap_on, std::string::npos);
-  const auto autowrap_off = raw.rfind("\x1b[?7l");
-  EXPECT_TRUE(autowrap_off == std::string::npos || autowrap_off < autowrap_on);
-  std::string last_sgr;
-  const std::regex sgr("\x1b\\[[0-9;]*m");
-  for (std::sregex_iterator it(raw.begin(), raw.end(), sgr), end;
-       it != end; ++it) {
-    last_sgr = it->str();
-  }
-  EXPECT_TRUE(last_sgr == "\x1b[0m" || last_sgr == "\x1b[m") << "the attributes are reset";
-}
 
 bool MovecountFirstReportShown(const PtyTerminal& t) {
   return t.Row(1).starts_with("Egyenes sorrend") && MovecountReportShown(t);
@@ -95,7 +76,7 @@ void UnhandledSignals(const Program& program) {
     ASSERT_TRUE(terminal.WaitUntil(program.first_screen, kPatience)) << terminal.Screen();
     terminal.Signal(sig);
     EXPECT_EQ(terminal.WaitForExit(kPatience), 128 + sig);
-    ExpectTerminalRestored(terminal);
+    EXPECT_TRUE(test_support::TerminalRestored(terminal));
   }
 }
 
@@ -117,7 +98,7 @@ void CtrlZKey(const Program& program) {
                                  kPatience))
       << terminal.Screen();
   EXPECT_EQ(terminal.WaitForExit(kPatience), 0);
-  ExpectTerminalRestored(terminal);
+  EXPECT_TRUE(test_support::TerminalRestored(terminal));
 }
 
 // Started in the background, the program stops as it takes the terminal; `fg` must then
@@ -134,7 +115,7 @@ void StartedInTheBackground(const Program& program) {
                                  kPatience))
       << terminal.Screen();
   EXPECT_EQ(terminal.WaitForExit(kPatience), 0);
-  ExpectTerminalRestored(terminal);
+  EXPECT_TRUE(test_support::TerminalRestored(terminal));
 }
 
 // A stopped job ends on `kill %1` (SIGTERM, then SIGCONT), as `cat` does.
@@ -152,7 +133,7 @@ void StoppedJobKilled(const Program& program) {
       kPatience))
       << terminal.Screen();
   EXPECT_EQ(terminal.WaitForExit(kPatience), 0);
-  ExpectTerminalRestored(terminal);
+  EXPECT_TRUE(test_support::TerminalRestored(terminal));
 }
 
 // The terminal reads no output (XOFF, a stalled reader): the ending signals still end the
@@ -167,8 +148,7 @@ void StalledOutput(const Program& program) {
     terminal.Signal(sig);
     EXPECT_EQ(terminal.WaitForExit(kPatience), sig == SIGINT ? 255 : 128 + sig);
     EXPECT_LT(Clock::now() - signalled, 1s);
-    EXPECT_TRUE(SameModes(terminal.InitialModes(), terminal.CurrentModes()))
-        << ModeDifferences(terminal.InitialModes(), terminal.CurrentModes());
+    EXPECT_TRUE(test_support::ModesRestored(terminal.InitialModes(), terminal.CurrentModes()));
     terminal.ResumeOutput();
   }
 }
@@ -257,7 +237,7 @@ TEST(WaysOut, EndingAndCrashSignalsRestoreTheTerminalAndEndAsTheSignalWould) {
       ASSERT_TRUE(terminal.WaitUntil(program.first_screen, kPatience)) << terminal.Screen();
       terminal.Signal(sig);
       EXPECT_EQ(terminal.WaitForExit(kPatience), 128 + sig);
-      ExpectTerminalRestored(terminal);
+      EXPECT_TRUE(test_support::TerminalRestored(terminal));
     }
   }
 }
@@ -308,7 +288,7 @@ TEST(WaysOut, StopAndContinueUnderAShellRestoresThenRedrawsEverything) {
 
     terminal.Send("\x03");
     EXPECT_EQ(terminal.WaitForExit(kPatience), 255) << terminal.Screen();
-    ExpectTerminalRestored(terminal);
+    EXPECT_TRUE(test_support::TerminalRestored(terminal));
   }
 }
 
@@ -402,7 +382,7 @@ TEST(WaysOut, TooSmallWindowShowsANoticeKeysStillWorkAndGrowingBackRedrawsAll) {
       << terminal.Screen();
   terminal.Send("v");
   EXPECT_EQ(terminal.WaitForExit(kPatience), 0);
-  ExpectTerminalRestored(terminal);
+  EXPECT_TRUE(test_support::TerminalRestored(terminal));
 }
 
 }  // namespace

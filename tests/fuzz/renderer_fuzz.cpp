@@ -13,6 +13,7 @@
 
 #include "console/cp437.h"
 #include "console/renderer.h"
+#include "tests/support/vterm_screen.h"
 
 namespace {
 
@@ -67,13 +68,8 @@ void CheckBytes(const std::string& bytes) {
 
 class Terminal {
  public:
-  Terminal() : vt_(vterm_new(kRows, kColumns), vterm_free) {
-    vterm_set_utf8(vt_.get(), 1);
-    screen_ = vterm_obtain_screen(vt_.get());
-    vterm_screen_reset(screen_, 1);
-    Feed("\x1b[?7l");  // the terminal session turns autowrap off
-  }
-  void Feed(const std::string& bytes) { vterm_input_write(vt_.get(), bytes.data(), bytes.size()); }
+  Terminal() { Feed("\x1b[?7l"); }  // the terminal session turns autowrap off
+  void Feed(const std::string& bytes) { vt_.Feed(bytes); }
 
   // Checks every cell and the cursor against `frame`; the looks as SGR state relative to
   // the terminal's defaults, which stand for the startup attribute.
@@ -81,10 +77,9 @@ class Terminal {
     constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
     for (int row = 1; row <= kRows; ++row) {
       for (int column = 1; column <= kColumns; ++column) {
-        VTermScreenCell cell{};
-        vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+        const VTermScreenCell cell = vt_.CellAt(column, row);
         const console::Cell want = frame.at(column, row);
-        const char32_t shown = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
+        const char32_t shown = vt_.GlyphAt(column, row);
         const bool plain = want.attribute == startup;
         const int fg = want.attribute & 7;
         const int bg = (want.attribute >> 4) & 7;
@@ -109,15 +104,12 @@ class Terminal {
         }
       }
     }
-    VTermPos pos{};
-    vterm_state_get_cursorpos(vterm_obtain_state(vt_.get()), &pos);
-    Require(pos.col + 1 == frame.cursor_column && pos.row + 1 == frame.cursor_row,
+    Require(vt_.Cursor() == std::make_pair(frame.cursor_column, frame.cursor_row),
             std::string("cursor misplaced ") + when);
   }
 
  private:
-  std::unique_ptr<VTerm, void (*)(VTerm*)> vt_;
-  VTermScreen* screen_ = nullptr;
+  test_support::VtermScreen vt_;
 };
 
 std::uint8_t Attribute(FuzzedDataProvider& in, std::uint8_t startup) {

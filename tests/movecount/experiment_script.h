@@ -13,8 +13,11 @@
 #include "console/scripted_backend.h"
 #include "console/scripted_random.h"
 #include "movecount/experiment.h"
+#include "tests/support/padded_row.h"
 
 namespace movecount_test {
+
+using test_support::PaddedRow;
 
 inline constexpr std::int64_t kFirstKeyMs = 1000;   // leaves the first fixed report
 inline constexpr std::int64_t kSecondKeyMs = 2000;  // leaves the second one
@@ -73,11 +76,5 @@ class ExperimentTest : public ::testing::Test {
   console::ScriptedBackend backend;
   console::ScriptedRandom random;
 };
-
-// `text` padded with blanks to a whole 80-column row.
-inline std::string WholeRow(std::string text) {
-  text.resize(console::kColumns, ' ');
-  return text;
-}
 
 }  // namespace movecount_test

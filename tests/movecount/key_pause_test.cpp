@@ -79,11 +79,11 @@ TEST(ListingPause, AWaitingKeyPausesTheReportOnAListingOfItsInput) {
     console::RunScripted(b, r, movecount::RunExperiment);
 
     ExpectedScreen listed = c.report;
-    listed.Listing(9, c.listed).Row(14, c.line);
-    EXPECT_TRUE(ScreenIs(b.FrameAt(c.listing_ms - 1), c.report)) << "the 200 ms before the listing";
-    EXPECT_TRUE(ScreenIs(b.FrameAt(c.listing_ms), listed));
-    EXPECT_TRUE(ScreenIs(b.FrameAt(c.resume_ms - 1), listed)) << "held until then";
-    EXPECT_EQ(console::FrameTextRow(b.FrameAt(c.resume_ms), 1), WholeRow(c.resume_title));
+    PutListing(listed, 9, c.listed).Row(14, c.line);
+    EXPECT_TRUE(ScreenMatches(b.FrameAt(c.listing_ms - 1), c.report)) << "the 200 ms before the listing";
+    EXPECT_TRUE(ScreenMatches(b.FrameAt(c.listing_ms), listed));
+    EXPECT_TRUE(ScreenMatches(b.FrameAt(c.resume_ms - 1), listed)) << "held until then";
+    EXPECT_EQ(console::FrameTextRow(b.FrameAt(c.resume_ms), 1), PaddedRow(c.resume_title));
   }
 }
 
@@ -96,14 +96,14 @@ TEST_F(ExperimentTest, EachFurtherWaitingKeyListsAgainBelow) {
 
   const std::int64_t first_listing = RandomReportMs(2) + 200;
   ExpectedScreen once = ReportScreen("Random  2", "298", "297.50");
-  once.Listing(9, RunTwoInput()).Row(14, "a");
+  PutListing(once, 9, RunTwoInput()).Row(14, "a");
   ExpectedScreen twice = once;
-  twice.Listing(15, RunTwoInput()).Row(20, "b");
+  PutListing(twice, 15, RunTwoInput()).Row(20, "b");
 
-  EXPECT_TRUE(ScreenIs(backend.FrameAt(first_listing + 199), once));
-  EXPECT_TRUE(ScreenIs(backend.FrameAt(first_listing + 200), twice));
-  EXPECT_TRUE(ScreenIs(backend.FrameAt(3000 + kReportMs - 1), twice));
-  EXPECT_EQ(TitleAt(3000 + kReportMs), WholeRow("Random  3"));
+  EXPECT_TRUE(ScreenMatches(backend.FrameAt(first_listing + 199), once));
+  EXPECT_TRUE(ScreenMatches(backend.FrameAt(first_listing + 200), twice));
+  EXPECT_TRUE(ScreenMatches(backend.FrameAt(3000 + kReportMs - 1), twice));
+  EXPECT_EQ(TitleAt(3000 + kReportMs), PaddedRow("Random  3"));
 }
 
 // Drawing and sorting take no virtual time: the experiment takes 150 x 300 ms after the
@@ -136,8 +136,8 @@ TEST(ExperimentTime, ExactlyTheReportTimesPlusThePauses) {
     EXPECT_FALSE(run.ended());
     EXPECT_NE(run.stall.find("waits for a key"), std::string::npos) << run.stall;
     EXPECT_EQ(backend.NowMs(), c.waits_for_last_key_at);
-    EXPECT_EQ(backend.TextRow(1), WholeRow("Random 150"));
-    EXPECT_EQ(backend.TextRow(9), WholeRow("")) << "no listing on the last report";
+    EXPECT_EQ(backend.TextRow(1), PaddedRow("Random 150"));
+    EXPECT_EQ(backend.TextRow(9), PaddedRow("")) << "no listing on the last report";
   }
 }
 
@@ -151,8 +151,8 @@ TEST_F(ExperimentTest, ALastKeyEndsTheExperimentWithExitCodeZero) {
   ASSERT_TRUE(run.ended()) << run.stall;
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(backend.NowMs(), last_key);
-  EXPECT_EQ(backend.TextRow(1), WholeRow("Random 150"));
-  EXPECT_EQ(backend.TextRow(9), WholeRow("")) << "the last key is not listed";
+  EXPECT_EQ(backend.TextRow(1), PaddedRow("Random 150"));
+  EXPECT_EQ(backend.TextRow(9), PaddedRow("")) << "the last key is not listed";
   EXPECT_EQ(random.bounds().size(), 150u * 300u);
 }
 
@@ -173,7 +173,8 @@ TEST(CtrlBreak, EndsTheExperimentWithExitCode255AndACaretCAtTheCursor) {
        {{kFirstKeyMs, kSpace}, {kSecondKeyMs, kSpace}, {2100, KeyEvent::Code('x')}},
        3000, 3000,
        [] {
-         return ReportScreen("Random  2", "298", "297.50").Listing(9, RunTwoInput()).Row(14, "x^C");
+         ExpectedScreen screen = ReportScreen("Random  2", "298", "297.50");
+         return PutListing(screen, 9, RunTwoInput()).Row(14, "x^C");
        }},
   };
   for (const auto& c : kCases) {
@@ -189,7 +190,7 @@ TEST(CtrlBreak, EndsTheExperimentWithExitCode255AndACaretCAtTheCursor) {
     ASSERT_TRUE(run.ended()) << run.stall;
     EXPECT_EQ(run.exit_code, 255);
     EXPECT_EQ(backend.NowMs(), c.ends_at);
-    EXPECT_TRUE(ScreenIs(backend.shown(), c.screen()));
+    EXPECT_TRUE(ScreenMatches(backend.shown(), c.screen()));
   }
 }
 

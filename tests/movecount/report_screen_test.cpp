@@ -54,7 +54,7 @@ TEST(FixedReports, WholeScreenWhileWaitingForAKey) {
 
     EXPECT_FALSE(run.ended());
     EXPECT_NE(run.stall.find("waits for a key"), std::string::npos) << run.stall;
-    EXPECT_TRUE(ScreenIs(backend.shown(), c.screen(c.attribute_digit)));
+    EXPECT_TRUE(ScreenMatches(backend.shown(), c.screen(c.attribute_digit)));
     EXPECT_EQ(backend.shown().cursor_row, 9);
     EXPECT_EQ(backend.shown().cursor_column, 1);
     EXPECT_TRUE(random.bounds().empty()) << "the fixed runs draw nothing";
@@ -74,8 +74,8 @@ TEST_F(ExperimentTest, RandomRunTitlesCarryTheRunNumberInTwoColumns) {
   };
   for (const auto& t : kTitles) {
     SCOPED_TRACE(t.title);
-    EXPECT_EQ(TitleAt(RandomReportMs(t.run)), WholeRow(t.title));
-    EXPECT_EQ(TitleAt(RandomReportMs(t.run) + kReportMs - 1), WholeRow(t.title))
+    EXPECT_EQ(TitleAt(RandomReportMs(t.run)), PaddedRow(t.title));
+    EXPECT_EQ(TitleAt(RandomReportMs(t.run) + kReportMs - 1), PaddedRow(t.title))
         << "each random report stays for 300 ms";
   }
 }
@@ -98,7 +98,7 @@ TEST_F(ExperimentTest, RandomRunsStartTheMeanAfresh) {
   };
   for (const auto& r : kReports) {
     SCOPED_TRACE(r.run);
-    EXPECT_TRUE(ScreenIs(backend.FrameAt(RandomReportMs(r.run)),
+    EXPECT_TRUE(ScreenMatches(backend.FrameAt(RandomReportMs(r.run)),
                          ReportScreen("Random  " + std::to_string(r.run), r.count, r.mean)));
   }
 }
@@ -128,9 +128,9 @@ TEST(RandomRunMean, HalfwayBetweenTwoPrintedValuesRoundsAwayFromZero) {
     console::RunScripted(tie_backend, tie_random, movecount::RunExperiment);
 
     const console::Frame& eighth = tie_backend.FrameAt(RandomReportMs(8));
-    EXPECT_EQ(console::FrameTextRow(eighth, 1), WholeRow("Random  8"));
-    EXPECT_EQ(console::FrameTextRow(eighth, 5), WholeRow(std::string("Mozgatasok szama:") + t.count));
-    EXPECT_EQ(console::FrameTextRow(eighth, 6), WholeRow(std::string(" Atlag:") + t.mean));
+    EXPECT_EQ(console::FrameTextRow(eighth, 1), PaddedRow("Random  8"));
+    EXPECT_EQ(console::FrameTextRow(eighth, 5), PaddedRow(std::string("Mozgatasok szama:") + t.count));
+    EXPECT_EQ(console::FrameTextRow(eighth, 6), PaddedRow(std::string(" Atlag:") + t.mean));
   }
 }
 
@@ -161,7 +161,7 @@ TEST(RandomRunMean, LongSeriesShowTheirTrueMeanRounded) {
       }
       c.Present();
     });
-    EXPECT_EQ(backend.TextRow(6), WholeRow(std::string(" Atlag:") + series.mean));
+    EXPECT_EQ(backend.TextRow(6), PaddedRow(std::string(" Atlag:") + series.mean));
   }
 }
 

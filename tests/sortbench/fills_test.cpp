@@ -19,7 +19,7 @@ namespace {
 using namespace console::literals;
 using testing::ListingScreen;
 using testing::PutEntries;
-using testing::ScreenMatches;
+using test_support::ScreenMatches;
 using testing::WithoutTurningBar;
 
 constexpr int kCount = 100;
@@ -126,7 +126,7 @@ TEST_P(FillTest, DrawsInOrderFillsMasterCopiesAllOfItAndListsIt) {
   EXPECT_TRUE(ScreenMatches(WithoutTurningBar(backend.FrameAt(900)), expected));
   // The key ends the listing and leaves a blank screen.
   console.Present();
-  EXPECT_TRUE(ScreenMatches(backend.shown(), testing::ExpectedScreen(testing::kBright)));
+  EXPECT_TRUE(ScreenMatches(backend.shown(), test_support::ExpectedScreen(test_support::kBright)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Patterns, FillTest,

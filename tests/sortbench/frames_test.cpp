@@ -9,7 +9,7 @@
 #include "console/key_event.h"
 #include "console/scripted_backend.h"
 #include "console/scripted_random.h"
-#include "screen_expect.h"
+#include "tests/support/expected_screen.h"
 
 namespace sortbench {
 namespace {
@@ -17,10 +17,10 @@ namespace {
 using console::KeyEvent;
 using console::ScriptedBackend;
 using console::ScriptedRandom;
-using testing::ExpectedScreen;
-using testing::kBright;
-using testing::kDim;
-using testing::ScreenMatches;
+using test_support::ExpectedScreen;
+using test_support::kBright;
+using test_support::kDim;
+using test_support::ScreenMatches;
 
 struct FrameCase {
   const char* name;

@@ -3,9 +3,14 @@
 
 #include <string>
 
-#include "screen_expect.h"
+#include "tests/support/expected_screen.h"
 
 namespace sortbench::testing {
+
+using test_support::ExpectedScreen;
+using test_support::kBright;
+using test_support::kDim;
+using test_support::kShade;
 
 // `value` right-aligned in 5 columns (wider values are not used by the listings).
 inline std::string Field5(int value) {

@@ -14,10 +14,10 @@ namespace sortbench {
 namespace {
 
 using namespace console::literals;
-using testing::ExpectedScreen;
+using test_support::ExpectedScreen;
 using testing::ListingScreen;
 using testing::PutEntries;
-using testing::ScreenMatches;
+using test_support::ScreenMatches;
 
 struct ListingCase {
   const char* name;

@@ -11,7 +11,7 @@
 #include "console/key_event.h"
 #include "console/scripted_backend.h"
 #include "console/scripted_random.h"
-#include "screen_expect.h"
+#include "tests/support/expected_screen.h"
 
 namespace sortbench {
 namespace {
@@ -20,10 +20,10 @@ using namespace console::literals;
 using console::KeyEvent;
 using console::ScriptedBackend;
 using console::ScriptedRandom;
-using testing::ExpectedScreen;
-using testing::kBright;
-using testing::kDim;
-using testing::ScreenMatches;
+using test_support::ExpectedScreen;
+using test_support::kBright;
+using test_support::kDim;
+using test_support::ScreenMatches;
 namespace keys = console::keys;
 
 KeyEvent Ext(std::uint8_t scan) { return KeyEvent::Extended(scan); }

@@ -9,15 +9,15 @@
 #include "console/key_event.h"
 #include "console/scripted_backend.h"
 #include "console/scripted_random.h"
-#include "screen_expect.h"
+#include "tests/support/expected_screen.h"
 
 namespace sortbench {
 namespace {
 
 using namespace console::literals;
-using testing::ExpectedScreen;
-using testing::kDim;
-using testing::ScreenMatches;
+using test_support::ExpectedScreen;
+using test_support::kDim;
+using test_support::ScreenMatches;
 
 // Typed after every case: a rejected entry shows the prompt again and this is accepted.
 constexpr std::int16_t kFallback = 777;

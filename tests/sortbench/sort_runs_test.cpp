@@ -24,11 +24,11 @@ namespace {
 
 using namespace console::literals;
 using console::KeyEvent;
-using testing::ExpectedScreen;
-using testing::kBright;
+using test_support::ExpectedScreen;
+using test_support::kBright;
 using testing::ListingScreen;
 using testing::PutEntries;
-using testing::ScreenMatches;
+using test_support::ScreenMatches;
 using testing::WithoutTurningBar;
 
 const MenuAction kBubble = SortMenu.Items[2].Action;
@@ -132,14 +132,13 @@ TEST_P(SortRunScreenTest, PutsTheElapsedTimeUnderTheListing) {
 
   kBubble(bench);
 
-  const ExpectedScreen expected =
-      RunScreen("Buborék"_cp437, 38, c.count, c.firstShown, c.elapsedRow, bench.Work, c.brightBlanks);
-  // Work was listed before it was restored from Master (all zeros here).
+  // Work was listed before it was restored from Master (all zeros here), so the listing
+  // holds the pattern although Work no longer does.
   std::array<std::int16_t, kMaxElements + 1> listed{};
   FillWithPattern(listed);
-  EXPECT_TRUE(ScreenMatches(WithoutTurningBar(backend.FrameAt(900)),
-                            RunScreen("Buborék"_cp437, 38, c.count, c.firstShown, c.elapsedRow,
-                                      listed, c.brightBlanks)));
+  const ExpectedScreen expected =
+      RunScreen("Buborék"_cp437, 38, c.count, c.firstShown, c.elapsedRow, listed, c.brightBlanks);
+  EXPECT_TRUE(ScreenMatches(WithoutTurningBar(backend.FrameAt(900)), expected));
   EXPECT_EQ(bench.Work, bench.Master);
 }
 
@@ -252,8 +251,8 @@ class SlowSort final : public console::ConsoleObserver {
 // The action frame with a method's name in row 12, all in the startup attribute.
 ExpectedScreen NameScreen(std::string_view screenTitle, int column) {
   ExpectedScreen expected;
-  expected.Shade(1, 1, 24, 79, testing::kDim);
-  expected.Text(column, 12, screenTitle, testing::kDim);
+  expected.Shade(1, 1, 24, 79, test_support::kDim);
+  expected.Text(column, 12, screenTitle, test_support::kDim);
   return expected;
 }
 
@@ -294,7 +293,7 @@ TEST(SortMethodNameTest, StaysOnScreenForTheWholeOfASlowRun) {
     EXPECT_EQ(slowSort.callsInRun(), std::vector<console::ConsoleCall>{}) << "slot " << c.slot;
     EXPECT_EQ(bench.ElapsedTime, kRunMs / 10) << "slot " << c.slot;
     ExpectedScreen timeLine;
-    timeLine.Shade(1, 1, 24, 79, testing::kDim);
+    timeLine.Shade(1, 1, 24, 79, test_support::kDim);
     timeLine.Text(2, 17, "Eltelt idô:250 századmásodperc."_cp437, kBright);
     EXPECT_EQ(console::FrameTextRow(backend.FrameAt(start + kRunMs), 17), timeLine.TextRow(17))
         << "slot " << c.slot;

@@ -1,5 +1,6 @@
-// Building the screen a test expects, piece by piece over a blank screen, and comparing it
-// with a shown frame as whole rows of text and attribute digits.
+// The screen a test expects, built piece by piece over a blank screen, and compared with a
+// shown frame as whole rows of text and attribute digits: one notation for every program's
+// screens, so a failure reads the same whichever test reports it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@
 #include "console/frame.h"
 #include "console/scripted_backend.h"
 
-namespace sortbench::testing {
+namespace test_support {
 
 // Attribute digits as ScriptedBackend::AttributeRow writes them: the foreground nibble.
 inline constexpr char kDim = '7';
@@ -45,6 +46,19 @@ class ExpectedScreen {
     }
     text_[row - 1][column - 1] = static_cast<char>(code);
     attributes_[row - 1][column - 1] = attribute;
+    return *this;
+  }
+
+  // Row `row` becomes the code page 437 `cp437` from column 1 on, then blanks; its
+  // attributes stay as they were.
+  ExpectedScreen& Row(int row, std::string_view cp437) {
+    if (row < 1 || row > console::kRows || cp437.size() > console::kColumns) {
+      ADD_FAILURE() << "expected row " << row << " of " << cp437.size() << " cells is off the screen";
+      return *this;
+    }
+    std::string& text = text_[row - 1];
+    text.assign(cp437);
+    text.resize(console::kColumns, ' ');
     return *this;
   }
 
@@ -107,4 +121,4 @@ inline ::testing::AssertionResult ScreenMatches(const console::ScriptedBackend& 
   return ScreenMatches(backend.shown(), expected);
 }
 
-}  // namespace sortbench::testing
+}  // namespace test_support

@@ -1,0 +1,23 @@
+// How a failing expectation prints the console's input events, the same in every test.
+#pragma once
+
+#include <ostream>
+
+#include "console/input_event.h"
+
+namespace console {
+
+inline void PrintTo(const KeyEvent& key, std::ostream* os) {
+  switch (key.kind) {
+    case KeyEvent::Kind::kCode: *os << "Code(" << int{key.code} << ")"; return;
+    case KeyEvent::Kind::kExtended: *os << "Extended(" << int{key.code} << ")"; return;
+    case KeyEvent::Kind::kBreak: *os << "Break"; return;
+  }
+}
+
+inline void PrintTo(const TerminalReply& reply, std::ostream* os) {
+  *os << (reply.kind == TerminalReply::Kind::kMode ? "Mode(" : "CursorPosition(") << reply.first
+      << ", " << reply.second << ")";
+}
+
+}  // namespace console
