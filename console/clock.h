@@ -18,6 +18,9 @@ struct TimeOfDay {
   bool operator==(const TimeOfDay&) const = default;
 };
 
+// The wall clock in the local time zone, as both real backends read it.
+TimeOfDay LocalTimeOfDay();
+
 // The BIOS count starts again from 0 at midnight, so a span read across it comes out
 // this much short.
 inline constexpr std::int32_t kHundredthsPerDay = 24 * 60 * 60 * 100;
