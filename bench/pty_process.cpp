@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "console/cp437.h"
+
 extern char** environ;
 
 namespace bench {
@@ -21,19 +23,6 @@ namespace {
 
 [[noreturn]] void ThrowErrno(const char* what) {
   throw std::system_error(errno, std::generic_category(), what);
-}
-
-void AppendUtf8(std::string& out, std::uint32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 int PollMs(std::chrono::microseconds timeout) {
@@ -167,7 +156,7 @@ std::string PtyProcess::Row(int row) const {
   for (int column = 0; column < 80; ++column) {
     VTermScreenCell cell{};
     vterm_screen_get_cell(screen, VTermPos{row - 1, column}, &cell);
-    AppendUtf8(text, cell.chars[0] == 0 ? ' ' : cell.chars[0]);
+    console::AppendUtf8(text, cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]));
   }
   return text;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "console/cp437.h"
+
 namespace console {
 namespace {
 
@@ -73,13 +75,8 @@ std::string Latin1ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
   for (char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) {
-      out += c;
-    } else {
-      out += static_cast<char>(0xC0 | (byte >> 6));
-      out += static_cast<char>(0x80 | (byte & 0x3F));
-    }
+    // Latin-1 is the first 256 code points, so each byte is its own code point.
+    AppendUtf8(out, static_cast<unsigned char>(c));
   }
   return out;
 }

@@ -120,8 +120,7 @@ TimeOfDay Console::ReadTimeOfDay() {
 
 void Console::SeedRandomFromClock() {
   const TimeOfDay t = backend_.ReadTimeOfDay();
-  random_.Seed(static_cast<std::uint32_t>(((t.hours * 60 + t.minutes) * 60 + t.seconds) * 100 +
-                                          t.hundredths));
+  random_.Seed(static_cast<std::uint32_t>(HundredthsSinceMidnight(t)));
   Notify(ConsoleCall::kSeedRandomFromClock);
 }
 

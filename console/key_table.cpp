@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
+
+#include "console/key_event.h"
 
 namespace console::key_table {
 namespace {
@@ -20,17 +23,22 @@ struct PcCodes {
   std::uint8_t normal, shift, ctrl, alt;
 };
 constexpr std::array<PcCodes, 23> kPcCodes = {{
-    {Key::kF1, 59, 84, 94, 104},         {Key::kF2, 60, 85, 95, 105},
+    {Key::kF1, keys::kF1, 84, 94, 104},  {Key::kF2, 60, 85, 95, 105},
     {Key::kF3, 61, 86, 96, 106},         {Key::kF4, 62, 87, 97, 107},
     {Key::kF5, 63, 88, 98, 108},         {Key::kF6, 64, 89, 99, 109},
     {Key::kF7, 65, 90, 100, 110},        {Key::kF8, 66, 91, 101, 111},
     {Key::kF9, 67, 92, 102, 112},        {Key::kF10, 68, 93, 103, 113},
     {Key::kF11, 133, 135, 137, 139},     {Key::kF12, 134, 136, 138, 140},
-    {Key::kHome, 71, 71, 119, 151},      {Key::kUp, 72, 72, 141, 152},
-    {Key::kPageUp, 73, 73, 132, 153},    {Key::kLeft, 75, 75, 115, 155},
-    {Key::kRight, 77, 77, 116, 157},     {Key::kEnd, 79, 79, 117, 159},
-    {Key::kDown, 80, 80, 145, 160},      {Key::kPageDown, 81, 81, 118, 161},
-    {Key::kInsert, 82, 82, 146, 162},    {Key::kDelete, 83, 83, 147, 163},
+    {Key::kHome, keys::kHome, keys::kHome, 119, 151},
+    {Key::kUp, keys::kUp, keys::kUp, 141, 152},
+    {Key::kPageUp, keys::kPageUp, keys::kPageUp, 132, 153},
+    {Key::kLeft, keys::kLeft, keys::kLeft, 115, 155},
+    {Key::kRight, keys::kRight, keys::kRight, 116, 157},
+    {Key::kEnd, keys::kEnd, keys::kEnd, 117, 159},
+    {Key::kDown, keys::kDown, keys::kDown, 145, 160},
+    {Key::kPageDown, keys::kPageDown, keys::kPageDown, 118, 161},
+    {Key::kInsert, keys::kInsert, keys::kInsert, 146, 162},
+    {Key::kDelete, keys::kDelete, keys::kDelete, 147, 163},
     {Key::kBackTab, 15, 15, 15, 15},
 }};
 
@@ -247,6 +255,24 @@ std::optional<std::uint8_t> NamedKeyScanCode(std::string_view name, int modifier
     if (named.name == name) return PcCode(named.key, modifiers);
   }
   return std::nullopt;
+}
+
+const std::vector<std::uint8_t>& AllScanCodes() {
+  static const std::vector<std::uint8_t> codes = [] {
+    std::bitset<256> given;
+    for (const PcCodes& row : kPcCodes) {
+      for (const std::uint8_t code : {row.normal, row.shift, row.ctrl, row.alt}) given.set(code);
+    }
+    for (int c = 0; c < 128; ++c) {
+      if (const auto code = AltKeyScanCode(static_cast<char>(c))) given.set(*code);
+    }
+    std::vector<std::uint8_t> out;
+    for (std::size_t code = 0; code < given.size(); ++code) {
+      if (given.test(code)) out.push_back(static_cast<std::uint8_t>(code));
+    }
+    return out;
+  }();
+  return codes;
 }
 
 }  // namespace console::key_table

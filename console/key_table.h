@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace console::key_table {
 
@@ -41,5 +42,9 @@ std::optional<std::uint8_t> AltKeyScanCode(char c);
 // and "Tab", which is extended only with Shift) with `modifiers` (kShift, kAlt, kCtrl)
 // held; nullopt for a name that is no extended key.
 std::optional<std::uint8_t> NamedKeyScanCode(std::string_view name, int modifiers);
+
+// Every scan code the functions above can give, ascending: the whole set of second codes
+// a PC keyboard sends after a 0.
+const std::vector<std::uint8_t>& AllScanCodes();
 
 }  // namespace console::key_table

@@ -1,6 +1,10 @@
 #include "console/pen.h"
 
 #include <array>
+#include <cstddef>
+#include <initializer_list>
+#include <string>
+#include <utility>
 
 #include "console/frame.h"
 
@@ -17,31 +21,43 @@ int Flags(std::uint8_t attribute, std::uint8_t startup) {
   return attribute == startup ? 0 : attribute & (kIntensityBit | kBlinkBit);
 }
 
+// One SGR sequence: ECMA-48 5.4 wants ';' between parameters and none before the first.
+class SgrSequence {
+ public:
+  void Add(std::initializer_list<char> parameter) {
+    if (text_.size() > kIntroducerLength) text_ += ';';
+    text_ += parameter;
+  }
+  std::string Finish() && { return std::move(text_) + 'm'; }
+
+ private:
+  static constexpr std::size_t kIntroducerLength = 2;
+  std::string text_ = "\x1b[";
+};
+
 }  // namespace
 
 std::string SgrFromReset(std::uint8_t attribute, std::uint8_t startup) {
-  std::string sgr = "\x1b[0";
+  SgrSequence sgr;
+  sgr.Add({'0'});
   if (attribute != startup) {
-    if (attribute & kIntensityBit) sgr += ";1";
-    if (attribute & kBlinkBit) sgr += ";5";
+    if (attribute & kIntensityBit) sgr.Add({'1'});
+    if (attribute & kBlinkBit) sgr.Add({'5'});
     if (Foreground(attribute) != Foreground(startup)) {
-      sgr += {';', '3', kPcToAnsiColour[Foreground(attribute)]};
+      sgr.Add({'3', kPcToAnsiColour[Foreground(attribute)]});
     }
     if (Background(attribute) != Background(startup)) {
-      sgr += {';', '4', kPcToAnsiColour[Background(attribute)]};
+      sgr.Add({'4', kPcToAnsiColour[Background(attribute)]});
     }
   }
-  return sgr + "m";
+  return std::move(sgr).Finish();
 }
 
 std::string ShortestSgr(std::uint8_t pen, std::uint8_t attribute, std::uint8_t startup) {
   if (attribute == pen) return {};
   if (attribute == startup) return "\x1b[m";  // SGR 0 with its parameter left out
-  std::string change = "\x1b[";
-  const auto add = [&change](std::initializer_list<char> parameter) {
-    if (change.size() > 2) change += ';';
-    change += parameter;
-  };
+  SgrSequence sgr;
+  const auto add = [&sgr](std::initializer_list<char> parameter) { sgr.Add(parameter); };
   const int flags = Flags(attribute, startup);
   const int changed = flags ^ Flags(pen, startup);
   if (changed & kIntensityBit) flags & kIntensityBit ? add({'1'}) : add({'2', '2'});
@@ -56,7 +72,7 @@ std::string ShortestSgr(std::uint8_t pen, std::uint8_t attribute, std::uint8_t s
         ? add({'4', '9'})
         : add({'4', kPcToAnsiColour[Background(attribute)]});
   }
-  change += 'm';
+  std::string change = std::move(sgr).Finish();
   std::string from_reset = SgrFromReset(attribute, startup);
   return change.size() < from_reset.size() ? change : from_reset;
 }

@@ -7,13 +7,11 @@
 namespace console {
 namespace {
 constexpr Micros kMicrosPerHundredth = 10 * kMicrosPerMilli;
-constexpr Micros kMicrosPerDay = 24LL * 3600 * 100 * kMicrosPerHundredth;
+constexpr Micros kMicrosPerDay = Micros{kHundredthsPerDay} * kMicrosPerHundredth;
 }  // namespace
 
 ScriptedBackend::ScriptedBackend(TimeOfDay start, std::uint8_t startup_attribute)
-    : start_of_day_((((start.hours * 60LL + start.minutes) * 60 + start.seconds) * 100 +
-                     start.hundredths) *
-                    kMicrosPerHundredth),
+    : start_of_day_(Micros{HundredthsSinceMidnight(start)} * kMicrosPerHundredth),
       startup_attribute_(startup_attribute),
       shown_(BlankFrame(startup_attribute)) {}
 
@@ -111,8 +109,7 @@ void ScriptedBackend::SleepUntil(Micros deadline) { Advance(deadline); }
 
 TimeOfDay ScriptedBackend::ReadTimeOfDay() {
   const Micros hundredths = ((start_of_day_ + now_) % kMicrosPerDay) / kMicrosPerHundredth;
-  return TimeOfDay{static_cast<int>(hundredths / 360000), static_cast<int>(hundredths / 6000 % 60),
-                   static_cast<int>(hundredths / 100 % 60), static_cast<int>(hundredths % 100)};
+  return TimeOfDayAt(static_cast<std::int32_t>(hundredths));
 }
 
 bool ScriptedBackend::BreakSignalled() {

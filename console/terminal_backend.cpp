@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <ctime>
 #include <utility>
 #include <variant>
 
@@ -163,13 +162,6 @@ void TerminalBackend::TakeReply(const TerminalReply& reply) {
 
 Micros TerminalBackend::Now() { return MonotonicMicros(); }
 
-TimeOfDay TerminalBackend::ReadTimeOfDay() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  tm local{};
-  localtime_r(&now.tv_sec, &local);
-  return TimeOfDay{local.tm_hour, local.tm_min, local.tm_sec,
-                   static_cast<int>(now.tv_nsec / 10'000'000)};
-}
+TimeOfDay TerminalBackend::ReadTimeOfDay() { return LocalTimeOfDay(); }
 
 }  // namespace console

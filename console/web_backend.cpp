@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 
 #include "console/browser_keys.h"
 #include "console/cp437.h"
@@ -76,14 +75,7 @@ Micros WebBackend::Now() {
   return static_cast<Micros>(emscripten_get_now() * kMicrosPerMilli);
 }
 
-TimeOfDay WebBackend::ReadTimeOfDay() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  tm local{};
-  localtime_r(&now.tv_sec, &local);
-  return TimeOfDay{local.tm_hour, local.tm_min, local.tm_sec,
-                   static_cast<int>(now.tv_nsec / 10'000'000)};
-}
+TimeOfDay WebBackend::ReadTimeOfDay() { return LocalTimeOfDay(); }
 
 const std::string& WebBackend::DescribeShownFrame() {
   static constexpr char kHex[] = "0123456789abcdef";

@@ -1,5 +1,6 @@
 #include "sortbench/sort_menu.h"
 
+#include "console/clock.h"
 #include "console/cp437.h"
 #include "sortbench/frames.h"
 #include "sortbench/leaving_screen.h"
@@ -10,8 +11,6 @@ namespace {
 
 using namespace console::literals;
 
-// A day in clock units: a run whose end reading lies past midnight is this much short.
-constexpr std::int32_t kHundredthsPerDay = 24 * 60 * 60 * 100;
 constexpr std::uint8_t kScreenTitleRow = 12;
 
 constexpr SortMethod kSimpleExchange{"Egyszerü cserés rendezés"_cp437, 28,
@@ -60,8 +59,7 @@ void SortActionScreen(Workbench& bench, const SortMethod& method) {
 }
 
 std::int32_t ReadClock(console::Console& console) {
-  const console::TimeOfDay t = console.ReadTimeOfDay();
-  return ((std::int32_t{t.hours} * 60 + t.minutes) * 60 + t.seconds) * 100 + t.hundredths;
+  return console::HundredthsSinceMidnight(console.ReadTimeOfDay());
 }
 
 void StartClock(Workbench& bench) { bench.StartTime = ReadClock(bench.console); }
@@ -70,7 +68,7 @@ void StopClock(Workbench& bench) {
   bench.EndTime = ReadClock(bench.console);
   bench.ElapsedTime = bench.EndTime - bench.StartTime;
   // The clock starts again from 0 at midnight; a run can never take a day or more.
-  if (bench.ElapsedTime < 0) bench.ElapsedTime += kHundredthsPerDay;
+  if (bench.ElapsedTime < 0) bench.ElapsedTime += console::kHundredthsPerDay;
 }
 
 void TimedSortRun(Workbench& bench, SortFunction<ProgramElement> sort,

@@ -1,7 +1,10 @@
 #include "tests/fuzz/key_script.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
+
+#include "console/key_table.h"
 
 namespace fuzz {
 namespace {
@@ -31,24 +34,9 @@ constexpr std::array kCommonKeys = {
     Ext(112) /* Alt-F9 */, Ext(118) /* Ctrl-Page Down */, Ext(15) /* Shift-Tab */,
 };
 
-// Every scan code a PC keyboard gives.
-constexpr std::array<std::uint8_t, 2> kScanRanges[] = {
-    {14, 14},   {15, 15},   {16, 25},   {26, 28},   {30, 38},   {39, 41},  {43, 43},
-    {44, 50},   {51, 53},   {59, 68},   {71, 73},   {75, 75},   {77, 77},  {79, 83},
-    {84, 113},  {115, 119}, {120, 141}, {145, 147}, {151, 153}, {155, 155}, {157, 157},
-    {159, 163}, {165, 165},
-};
-
 std::uint8_t ScanCode(std::uint8_t pick) {
-  int count = 0;
-  for (const auto& range : kScanRanges) count += range[1] - range[0] + 1;
-  int index = pick % count;
-  for (const auto& range : kScanRanges) {
-    const int size = range[1] - range[0] + 1;
-    if (index < size) return static_cast<std::uint8_t>(range[0] + index);
-    index -= size;
-  }
-  return keys::kF1;
+  const auto& codes = console::key_table::AllScanCodes();
+  return codes[pick % codes.size()];
 }
 
 // Whole entries for the size prompt: valid sizes, their edges, and numbers that are not.
@@ -69,10 +57,8 @@ std::int64_t Delay(std::uint8_t d) {
 }  // namespace
 
 bool IsPcScanCode(std::uint8_t scan) {
-  for (const auto& range : kScanRanges) {
-    if (scan >= range[0] && scan <= range[1]) return true;
-  }
-  return false;
+  const auto& codes = console::key_table::AllScanCodes();
+  return std::binary_search(codes.begin(), codes.end(), scan);
 }
 
 void DecodeStep(ByteReader& in, std::int64_t& now_ms, std::vector<TimedKey>& out,

@@ -41,26 +41,6 @@ std::optional<std::uint8_t> ModelCode(char32_t cp) {
   return std::nullopt;
 }
 
-std::string EncodeUtf8(char32_t cp) {
-  std::string out;
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-  return out;
-}
-
 std::vector<console::InputEvent> Codes(const std::vector<std::uint8_t>& codes) {
   std::vector<console::InputEvent> keys;
   for (const std::uint8_t code : codes) keys.push_back(KeyEvent::Code(code));
@@ -86,7 +66,8 @@ void TypedCharacters(FuzzedDataProvider& in) {
         if (cp >= 0xD800 && cp <= 0xDFFF) cp = 0xFFFD;
         break;
     }
-    const std::string bytes = EncodeUtf8(cp);
+    std::string bytes;
+    console::AppendUtf8(bytes, cp);
     bool whole = true;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
       // Mostly quick, sometimes a pause as long as the timeout or longer.
