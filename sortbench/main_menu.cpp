@@ -30,6 +30,11 @@ constinit const MenuRecord MainMenu = {
 
 void RunSortbench(console::Console& console) {
   Workbench bench(console);
+  RunWorkbench(bench);
+}
+
+void RunWorkbench(Workbench& bench) {
+  console::Console& console = bench.console;
   console.ClearWindow();
   console.SeedRandomFromClock();
   bench.ElementCount = 100;

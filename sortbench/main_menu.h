@@ -10,6 +10,8 @@ extern const MenuRecord MainMenu;
 
 // The whole program: start-up, the main menu until it is left, then the end.
 void RunSortbench(console::Console& console);
+// The same on a workbench made by the caller, who can then look at it while it runs.
+void RunWorkbench(Workbench& bench);
 
 void OpenFillMenu(Workbench& bench);
 void OpenSortMenu(Workbench& bench);

@@ -309,14 +309,10 @@ CheckedRun RunCheckedSortbench(console::ScriptedBackend& backend, console::Rando
                                const CallHook& hook) {
   return RunChecked<SortbenchChecker>(
       backend, random, hook, [](console::Console& console, SortbenchChecker& checker) {
-        // The start of sortbench::RunSortbench step by step, so that the checker can see
-        // the workbench; the fuzz target compares each run with the real one.
+        // The real program on a workbench the checker can see.
         sortbench::Workbench bench(console);
         const Attachment attachment(checker, bench);
-        console.ClearWindow();
-        console.SeedRandomFromClock();
-        bench.ElementCount = 100;
-        sortbench::RunMenu(bench, sortbench::MainMenu);
+        sortbench::RunWorkbench(bench);
       });
 }
 
