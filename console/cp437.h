@@ -13,6 +13,7 @@ namespace console {
 // The glyph of each code, as the PC's video ROM draws it. Codes 0..31 and 127 are
 // pictures too (smileys, arrows, the house), so no byte of the screen model is ever a
 // control character on its way to a terminal.
+// clang-format off
 inline constexpr std::array<char32_t, 256> kCp437ToUnicode = {
     // 0x00
     U' ', U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
@@ -52,6 +53,7 @@ inline constexpr std::array<char32_t, 256> kCp437ToUnicode = {
     U'\u2261', U'\u00B1', U'\u2265', U'\u2264', U'\u2320', U'\u2321', U'\u00F7', U'\u2248',
     U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U'\u00A0',
 };
+// clang-format on
 
 // The code whose glyph is `cp`, if code page 437 has one. Printable ASCII maps to itself;
 // the control range is not reachable this way (typed control keys are keys, not glyphs).

@@ -135,6 +135,7 @@ void KeyDecoder::Settle(Micros now, std::vector<InputEvent>& keys) {
 }
 
 void KeyDecoder::Step(unsigned char byte, std::vector<InputEvent>& keys) {
+  // clang-format off
   switch (state_) {
     case State::kGround: return StepGround(byte, keys);
     case State::kEsc: return StepAfterEsc(byte, keys);
@@ -148,6 +149,7 @@ void KeyDecoder::Step(unsigned char byte, std::vector<InputEvent>& keys) {
     case State::kStringEsc: return StepStringEsc(byte, keys);
     case State::kMouse: return StepMouse();
   }
+  // clang-format on
 }
 
 void KeyDecoder::StepGround(unsigned char byte, std::vector<InputEvent>& keys) {

@@ -9,11 +9,13 @@
 namespace console::key_table {
 namespace {
 
+// clang-format off
 enum class Key : std::uint8_t {
   kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10, kF11, kF12,
   kHome, kUp, kPageUp, kLeft, kRight, kEnd, kDown, kPageDown, kInsert, kDelete,
   kBackTab,
 };
+// clang-format on
 
 // The scan codes the PC keyboard BIOS gives, by which modifier wins: with several held,
 // Alt beats Ctrl and Ctrl beats Shift. Shift alone leaves the cursor and edit keys as
@@ -22,6 +24,7 @@ struct PcCodes {
   Key key;
   std::uint8_t normal, shift, ctrl, alt;
 };
+// clang-format off
 constexpr std::array<PcCodes, 23> kPcCodes = {{
     {Key::kF1, keys::kF1, 84, 94, 104},  {Key::kF2, 60, 85, 95, 105},
     {Key::kF3, 61, 86, 96, 106},         {Key::kF4, 62, 87, 97, 107},
@@ -41,6 +44,7 @@ constexpr std::array<PcCodes, 23> kPcCodes = {{
     {Key::kDelete, keys::kDelete, keys::kDelete, 147, 163},
     {Key::kBackTab, 15, 15, 15, 15},
 }};
+// clang-format on
 
 // Every family's sequences in one place. `number` is the first parameter; for letter
 // finals a missing one counts as 1 (its usual default), so `ESC [A` and `ESC [1;5A` both
@@ -213,11 +217,13 @@ std::optional<std::uint8_t> AltKeyScanCode(char c) {
     char c;
     std::uint8_t scan;
   };
+  // clang-format off
   static constexpr OtherKey kOthers[] = {
       {'[', 26},  {']', 27},  {'\r', 28}, {';', 39},   {'\'', 40},   {'`', 41},  {'\\', 43},
       {',', 51},  {'.', 52},  {'/', 53},  {'-', 130},  {'=', 131},  {'\x7f', 14}, {'\b', 14},
       {'\t', 165},
   };
+  // clang-format on
   for (const auto& other : kOthers) {
     if (other.c == c) return other.scan;
   }
@@ -236,6 +242,7 @@ std::optional<std::uint8_t> NamedKeyScanCode(std::string_view name, int modifier
     std::string_view name;
     Key key;
   };
+  // clang-format off
   static constexpr NamedKey kNames[] = {
       {"F1", Key::kF1},           {"F2", Key::kF2},         {"F3", Key::kF3},
       {"F4", Key::kF4},           {"F5", Key::kF5},         {"F6", Key::kF6},
@@ -246,6 +253,7 @@ std::optional<std::uint8_t> NamedKeyScanCode(std::string_view name, int modifier
       {"ArrowDown", Key::kDown},  {"PageDown", Key::kPageDown}, {"Insert", Key::kInsert},
       {"Delete", Key::kDelete},
   };
+  // clang-format on
   // A plain Tab is the one-code key 9; only Shift makes it the extended back-tab.
   if (name == "Tab") {
     if ((modifiers & kShift) == 0) return std::nullopt;

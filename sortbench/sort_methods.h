@@ -21,6 +21,9 @@
 
 namespace sortbench {
 
+// The empty bodies stay open, two lines, ready for the code that goes in them.
+// clang-format off
+
 // Egyszerü cserés
 template <class Element>
 void SimpleExchangeSort([[maybe_unused]] Element Work[], [[maybe_unused]] int ElementCount) {
@@ -45,5 +48,7 @@ void ImprovedBubbleSort([[maybe_unused]] Element Work[], [[maybe_unused]] int El
 template <class Element>
 void InsertionSort([[maybe_unused]] Element Work[], [[maybe_unused]] int ElementCount) {
 }
+
+// clang-format on
 
 }  // namespace sortbench

@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "é\u00A0\u2592"},
         LineCase{"LimitOf126", Typed(std::string(130, '7')), std::string(126, '7'),
                  std::string(80, '7')}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(ConsoleTest, LineInputWrapsAndItsEnterScrollsAtTheWindowBottom) {
   backend_.TypeAt(0, "abcdef\r");

@@ -392,7 +392,7 @@ INSTANTIATE_TEST_SUITE_P(
         TimeoutCase{"HalfSequenceTooLateDropped", ESC "[1;", "5A", kTimeout, {C('5'), C('A')}},
         TimeoutCase{"HalfCharacterJustInTime", "\xc3", "\xa9", kTimeout - 1, {C(0x82)}},
         TimeoutCase{"HalfCharacterTooLateDropped", "\xc3", "\xa9x", kTimeout, {C('x')}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST(KeyDecoderDeadlineTest, SettlesAtTheDeadlineNotBefore) {
   KeyDecoder decoder;

@@ -160,7 +160,7 @@ const UpdateCase kUpdateCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Renderer, RenderUpdate, ::testing::ValuesIn(kUpdateCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST(Renderer, PenCarriesOverToTheNextFrame) {
   TerminalImage shown = BlankImage();
@@ -377,7 +377,7 @@ const AfterFrameCase kAfterFrameCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Renderer, RenderAfterAFrame, ::testing::ValuesIn(kAfterFrameCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 // Where the terminal draws glyphs beyond ASCII two cells wide, the cell after one is
 // reached by an absolute move however near it is, so the row stays aligned.

@@ -53,8 +53,8 @@ TEST_P(CommittedPictureTest, MatchesWhatTheProgramDrawsNow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CommittedPictureTest, ::testing::ValuesIn(Pictures()),
-                         [](const auto& info) {
-                           std::string name(info.param.name);
+                         [](const auto& tc) {
+                           std::string name(tc.param.name);
                            for (char& c : name) c = c == '-' ? '_' : c;
                            return name;
                          });

@@ -59,8 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
         GlyphCase{"control code picture", 0x01, "<text class=\"f7\" x=\"40\" y=\"55\">\u263A</text>"},
         GlyphCase{"ampersand", '&', R"(<text class="f7" x="40" y="55">&amp;</text>)"},
         GlyphCase{"less than", '<', R"(<text class="f7" x="40" y="55">&lt;</text>)"}),
-    [](const auto& info) {
-      std::string name = info.param.what;
+    [](const auto& tc) {
+      std::string name = tc.param.what;
       for (char& c : name) c = c == ' ' ? '_' : c;
       return name;
     });

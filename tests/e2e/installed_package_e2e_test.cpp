@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
     Programs, InstalledPackageTest,
     ::testing::Values(InstalledProgram{"SORTBENCH_INSTALLED", 5, "Fômenü"},
                       InstalledProgram{"MOVECOUNT_INSTALLED", 5, "Mozgatasok szama:297"}),
-    [](const auto& info) { return std::string(info.param.variable); });
+    [](const auto& tc) { return std::string(tc.param.variable); });
 
 }  // namespace
 }  // namespace e2e

@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         FamilyCase{"XtermAltF9", "\x1b[20;3~", SizePromptShown},
         FamilyCase{"RxvtAltF9", "\x1b\x1b[20~", SizePromptShown},
         FamilyCase{"Insert", "\x1b[2~", SortMenuShown}),
-    [](const ::testing::TestParamInfo<FamilyCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<FamilyCase>& tc) { return tc.param.name; });
 
 }  // namespace
 }  // namespace e2e

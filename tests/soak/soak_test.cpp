@@ -148,6 +148,6 @@ const SoakCase kSoakCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Programs, Soak, ::testing::ValuesIn(kSoakCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 }  // namespace

@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The smallest number stands just past the end, so the last pass drags it in.
         RunCase{"WritesPastTheEnd", BubblesPastTheEnd, {0, 3, 1, 2},
                 "it changed Work[4] from -32768 to 3, which lies outside Work[1..3]"}),
-    [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<RunCase>& tc) { return std::string(tc.param.name); });
 
 // ---------------------------------------------------------------------------------------
 // Whole methods: every fill at every checked size.
@@ -126,8 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
         FaultyMethodCase{"WritesPastTheEnd", BubblesPastTheEnd,
                          "filled \"Növekedôen\", 100 elements: it changed Work[101] from "
                          "-32768 to "}),
-    [](const ::testing::TestParamInfo<FaultyMethodCase>& info) {
-      return std::string(info.param.name);
+    [](const ::testing::TestParamInfo<FaultyMethodCase>& tc) {
+      return std::string(tc.param.name);
     });
 
 TEST(CorrectMethodTest, EveryReferenceSortPassesEveryRun) {

@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                   Descending(), kAllPairs, kAllPairs + 2 * (kN - 1)},
         CountCase{"InsertionWithPlainNumber", InsertionSortWithPlainNumber, Descending(),
                   kAllPairs, kAllPairs + 2 * (kN - 1)}),
-    [](const ::testing::TestParamInfo<CountCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<CountCase>& tc) { return std::string(tc.param.name); });
 
 // ---------------------------------------------------------------------------------------
 // The table.

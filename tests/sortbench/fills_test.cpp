@@ -132,8 +132,8 @@ TEST_P(FillTest, DrawsInOrderFillsMasterCopiesAllOfItAndListsIt) {
 INSTANTIATE_TEST_SUITE_P(Patterns, FillTest,
                          ::testing::Values(Ascending(), Descending(), Identical(), Random(),
                                            NearlySorted()),
-                         [](const ::testing::TestParamInfo<FillCase>& info) {
-                           return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<FillCase>& tc) {
+                           return std::string(tc.param.name);
                          });
 
 // Extremes of the patterns at the largest count: the steps accumulate in 32 bits and the

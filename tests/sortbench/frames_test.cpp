@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"HelpBox", 30, 10, 13, 50, false, {30, 10, 80, 23}, true},
         FrameCase{"MainMenuBright", 10, 5, 6, 19, true, {10, 5, 29, 11}, true},
         FrameCase{"TwoColumnsWide", 70, 20, 3, 2, false, {70, 20, 72, 23}, true}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& tc) { return tc.param.name; });
 
 TEST(DrawFrameTest, OneRowHighDrawsOnlyTheTopEdge) {
   ScriptedBackend backend;

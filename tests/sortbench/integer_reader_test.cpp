@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"TwoSigns", "+-5", true, std::nullopt},
         LineCase{"DollarBeforeSign", "$-5", true, std::nullopt},
         LineCase{"AccentedLetter", "1\x82", true, std::nullopt}),
-    [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LineCase>& tc) { return std::string(tc.param.name); });
 
 }  // namespace
 }  // namespace sortbench

@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         ListingCase{"HundredFiftyFour", 154, 0x07, 8, 2, 23, 1, 22},
         // The last 22 rows: 848..1000, the bottom one holding 995..1000.
         ListingCase{"Thousand", 1000, 0x07, 848, 68, 23, 67, 22}),
-    [](const ::testing::TestParamInfo<ListingCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ListingCase>& tc) { return std::string(tc.param.name); });
 
 // The titles stand on the top border, centred by (80 - length) div 2 + 2.
 TEST(ShowArrayTitleTest, StandsOnTheTopBorderAtItsColumn) {

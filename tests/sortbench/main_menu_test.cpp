@@ -167,7 +167,7 @@ TEST_P(FirstScreenTest, ShowsTheMainMenuWithTheFirstItemHighlighted) {
 INSTANTIATE_TEST_SUITE_P(Attributes, FirstScreenTest,
                          ::testing::Values(StartupCase{"LightGrey", 0x07, '7'},
                                            StartupCase{"BrightWhite", 0x0F, 'F'}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& tc) { return tc.param.name; });
 
 // --- Submenus ----------------------------------------------------------------------------
 
@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SubmenuCase{"SortByEnter",
                                   {Ext(keys::kUp), Ext(keys::kUp), Key(keys::kEnter)},
                                   &kSort}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& tc) { return tc.param.name; });
 
 // A listing ends in the bright attribute: the fill menu drawn after it has its frame and
 // its cleared screen bright, its items dim as always.

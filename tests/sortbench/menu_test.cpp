@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The box's key is taken by the box, not by the menu.
         ChoiceCase{"HelpBoxClosedWithHotKey",
                    {Ext(keys::kF1), Key('k'), Key(keys::kEsc)}, 6}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& tc) { return tc.param.name; });
 
 // A one-item menu: that item is also the leaving one.
 TEST(RunMenuTest, SingleItemMenuReturnsAfterItsOnlyItem) {

@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"EscErasesTheLine", "99\x1b" "500\r", 500},
         // A rejected entry and then an accepted one.
         EntryCase{"RejectedThenAccepted", "5000\r200\r", 200}),
-    [](const ::testing::TestParamInfo<EntryCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<EntryCase>& tc) { return std::string(tc.param.name); });
 
 // The frame and the prompt in row 12, as the first prompt shows them.
 ExpectedScreen PromptScreen() {

@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The end reading lies past midnight: still the true, positive time.
         ClockCase{"AcrossMidnight", {23, 59, 59, 99}, 20, 8639999, 1, 2},
         ClockCase{"AcrossMidnightSeconds", {23, 59, 59, 50}, 1500, 8639950, 100, 150}),
-    [](const ::testing::TestParamInfo<ClockCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ClockCase>& tc) { return std::string(tc.param.name); });
 
 // ---------------------------------------------------------------------------------------
 // The screen of a sort run: the listing, then the elapsed-time line.
@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
         RunScreenCase{"HundredFive", 105, 1, 18, {}},
         // Entries 862..1000 in inner rows 1..20, the time in row 21, row 22 empty.
         RunScreenCase{"Thousand", 1000, 862, 22, {{68, 21}, {31, 22}, {2, 23}}}),
-    [](const ::testing::TestParamInfo<RunScreenCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<RunScreenCase>& tc) { return std::string(tc.param.name); });
 
 // Each method lists under its own title, centred on the top border.
 TEST(SortMethodTitleTest, EveryMethodListsUnderItsTitle) {
