@@ -43,15 +43,19 @@ for target in "${targets[@]}"; do
   mkdir -p "$corpus" "$artifacts"
   if [ -d "tests/fuzz/corpus/$target" ]; then cp -r "tests/fuzz/corpus/$target/." "$corpus/"; fi
   if [ "$explore" -eq 1 ]; then
+    run=()
     limit=(-max_total_time="$seconds")
     echo "=== $target: ${seconds}s, random seed"
   else
     # No corpus reloads (timed) and no dictionary from compared values (addresses among
     # them, which move from run to run): the same inputs in the same order every time.
     limit=(-seed=1 -runs="${runs[$target]}" -reload=0 -use_cmp=0)
+    # Some coverage depends on where things are in memory: the same layout every run.
+    run=()
+    if setarch "$(uname -m)" -R true 2>/dev/null; then run=(setarch "$(uname -m)" -R); fi
     echo "=== $target: ${runs[$target]} runs, seed 1"
   fi
-  if ! "$build/tests/fuzz/$target" "${limit[@]}" -timeout=20 -rss_limit_mb=2048 \
+  if ! "${run[@]}" "$build/tests/fuzz/$target" "${limit[@]}" -timeout=20 -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus" 2>"$work/$target/log"; then
     failed=1
   fi
