@@ -1,7 +1,9 @@
 #include "console/size_notice.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/frame.h"
 #include "console/renderer.h"
@@ -27,11 +29,17 @@ std::string FirstCharacters(const std::string& text, int count) {
   return text.substr(0, end);
 }
 
+// Built afresh rather than replaced in place: GCC 12 at -O3 warns falsely (-Wrestrict)
+// about std::string::replace here.
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  for (std::size_t at = text.find(from); at != std::string::npos;
-       at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
+  std::string out;
+  std::size_t start = 0;
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, start)) {
+    out.append(text, start, at - start).append(to);
+    start = at + from.size();
   }
+  out.append(text, start);
+  text = std::move(out);
 }
 
 int Length(const std::string& utf8) {
