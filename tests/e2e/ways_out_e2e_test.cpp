@@ -80,6 +80,17 @@ void UnhandledSignals(const Program& program) {
   }
 }
 
+// Ctrl-C ends a program a shell runs as a job: the shell reports 255, ends, and the
+// terminal is as found.
+void EndWithCtrlCUnderTheShell(PtyTerminal& terminal) {
+  terminal.Send("\x03");
+  EXPECT_TRUE(terminal.WaitUntil([](const PtyTerminal& t) { return Shows(t, "exit 255"); },
+                                 kPatience))
+      << terminal.Screen();
+  EXPECT_EQ(terminal.WaitForExit(kPatience), 0);
+  EXPECT_TRUE(test_support::TerminalRestored(terminal));
+}
+
 // The Ctrl-Z key suspends as SIGTSTP does: the shell says so, `fg` brings the program
 // back with its picture, and the terminal is restored at the end.
 void CtrlZKey(const Program& program) {
@@ -93,12 +104,7 @@ void CtrlZKey(const Program& program) {
       [&](const PtyTerminal& t) { return program.first_screen(t) && !Shows(t, "Stopped"); },
       kPatience))
       << terminal.Screen();
-  terminal.Send("\x03");
-  EXPECT_TRUE(terminal.WaitUntil([](const PtyTerminal& t) { return Shows(t, "exit 255"); },
-                                 kPatience))
-      << terminal.Screen();
-  EXPECT_EQ(terminal.WaitForExit(kPatience), 0);
-  EXPECT_TRUE(test_support::TerminalRestored(terminal));
+  EndWithCtrlCUnderTheShell(terminal);
 }
 
 // Started in the background, the program stops as it takes the terminal; `fg` must then
@@ -110,12 +116,7 @@ void StartedInTheBackground(const Program& program) {
        "done; fg; echo \"exit $?\"",
        program.path});
   ASSERT_TRUE(terminal.WaitUntil(program.first_screen, kPatience)) << terminal.Screen();
-  terminal.Send("\x03");
-  EXPECT_TRUE(terminal.WaitUntil([](const PtyTerminal& t) { return Shows(t, "exit 255"); },
-                                 kPatience))
-      << terminal.Screen();
-  EXPECT_EQ(terminal.WaitForExit(kPatience), 0);
-  EXPECT_TRUE(test_support::TerminalRestored(terminal));
+  EndWithCtrlCUnderTheShell(terminal);
 }
 
 // A stopped job ends on `kill %1` (SIGTERM, then SIGCONT), as `cat` does.
