@@ -133,15 +133,20 @@ void MemoryFigure(const MainMenuCheck& menu_shown) {
   PrintRow("peak resident memory (VmHWM): sortbench", "< 4 MiB", Format("%.2f MiB", mib), Met(mib < 4));
 }
 
-void SeriesFigure() {
-  PtyProcess p({MOVECOUNT_PATH});
-  // A report checks for a waiting key just after it is drawn, and a key seen there opens
-  // a listing: every key is sent a little after its report appears.
+// Takes movecount past its two fixed reports, up to the key that starts the random series.
+// A report checks for a waiting key just after it is drawn, and a key seen there opens a
+// listing: every key is sent a little after its report appears.
+void PassFixedReports(PtyProcess& p) {
   if (!p.WaitForText(1, "Egyenes", 5s)) Fail("no first movecount report");
   p.Drain(50ms);
   p.Send(" ");
   if (!p.WaitForText(1, "Forditott", 2s)) Fail("no second movecount report");
   p.Drain(50ms);
+}
+
+void SeriesFigure() {
+  PtyProcess p({MOVECOUNT_PATH});
+  PassFixedReports(p);
   const Clock::time_point start = Clock::now();
   p.Send(" ");
   if (!p.WaitForText(1, "Random 150", 60s)) Fail("no last random report");
@@ -189,11 +194,7 @@ void FloodFigures(const MainMenuCheck& menu_shown) {
   {
     // Between movecount's random reports the program sleeps 300 ms at a time.
     PtyProcess p({MOVECOUNT_PATH});
-    if (!p.WaitForText(1, "Egyenes", 5s)) Fail("no first movecount report");
-    p.Drain(50ms);
-    p.Send(" ");
-    if (!p.WaitForText(1, "Forditott", 2s)) Fail("no second movecount report");
-    p.Drain(50ms);
+    PassFixedReports(p);
     p.Send(" ");
     if (!p.WaitForText(1, "Random", 2s)) Fail("no random report");
     const auto [mib, sent] = Flood(p, 16 * 23);
