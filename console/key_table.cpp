@@ -185,8 +185,7 @@ std::optional<Parameters> ParseParameters(std::string_view body) {
   if (!fields || fields->count > 2 || fields->has_sub[0] || fields->value[1][2] != 0) {
     return std::nullopt;
   }
-  return Parameters{fields->value[0][0], fields->value[1][0],
-                    fields->value[1][1] == kReleaseEvent};
+  return Parameters{fields->value[0][0], fields->value[1][0], fields->value[1][1] == kReleaseEvent};
 }
 
 // The modifier bits of the parameter m = 1 + bits. Bits beyond Ctrl (Meta, Super in
@@ -335,8 +334,8 @@ std::optional<KeyEvent> CodePointKey(char32_t code, int modifiers) {
   }
   for (const auto& row : kKeypadKeys) {
     if (row.code != code) continue;
-    if (row.character != 0) return CodePointKey(static_cast<unsigned char>(row.character), modifiers);
-    return KeyEvent::Extended(PcCode(row.key, modifiers));
+    if (row.character == 0) return KeyEvent::Extended(PcCode(row.key, modifiers));
+    return CodePointKey(static_cast<unsigned char>(row.character), modifiers);
   }
   if (code >= 0x20 && code < 0x7F) return AsciiKey(static_cast<char>(code), modifiers);
   // Any other character: typed as itself when code page 437 has it, and only unmodified.
@@ -347,7 +346,7 @@ std::optional<KeyEvent> CodePointKey(char32_t code, int modifiers) {
 
 std::optional<KeyEvent> SingleByteKey(unsigned char byte) {
   if (byte == 0 || byte >= 0x80) return std::nullopt;  // a PC has no one-code 0 key
-  if (byte == 3) return KeyEvent::Break();            // Ctrl-C in raw mode is our Ctrl-Break
+  if (byte == 3) return KeyEvent::Break();             // Ctrl-C in raw mode is our Ctrl-Break
   if (byte == 0x7F) return KeyEvent::Code(keys::kBackspace);
   return KeyEvent::Code(byte);
 }

@@ -136,7 +136,8 @@ void CtrlZIsAKey(const Program& program) {
   if (program.first_screen == MainMenuShown) {
     terminal.Send("p");
     ASSERT_TRUE(terminal.WaitUntil(SizePromptShown, kPatience)) << terminal.Screen();
-    terminal.Send("2\x1a" "00\r");
+    terminal.Send("2\x1a");  // Ctrl-Z
+    terminal.Send("00\r");
     ASSERT_TRUE(terminal.WaitUntil(
         [](const PtyTerminal& t) { return MainMenuShown(t) && !SizePromptShown(t); }, kPatience))
         << terminal.Screen();
@@ -304,6 +305,7 @@ void EightBitReplies(const Program& program) {
   const bool sortbench = program.first_screen == MainMenuShown;
   ASSERT_TRUE(terminal.WaitUntilPolling(kPatience));  // movecount: see CtrlZIsAKey
   const std::size_t before = terminal.RawOutput().size();
+  // clang-format off
   terminal.Send(
       "\x9b?7;1$y\x9b" "2;2R"                  // mode and cursor reports, 8-bit
       "\xc2\x9b?2026;2$y\xc2\x9b" "3;4R"       // the same in UTF-8
@@ -312,6 +314,7 @@ void EightBitReplies(const Program& program) {
       "\x1bXRPF\x1b\\\x98RPF\x9c"             // SOS, 7- and 8-bit
       "\x1b^FR\x1b\\\x9fRF\x9c\x90" "1$rR\x9c"  // PM, APC, DCS
       "\x85\x84\x8d");                          // other C1 controls
+  // clang-format on
   // The probe: the first key, and what it does is all that happens.
   if (sortbench) {
     terminal.Send("\x1b[B");
@@ -362,9 +365,10 @@ void NewerKeyboardProtocols(const Program& program) {
 // a handler for it, and ends on Ctrl-C as ever.
 void UnderValgrind(const Program& program) {
 #if defined(__SANITIZE_ADDRESS__)
-  std::printf("[  SKIPPED ] %s under valgrind: built with the address sanitizer, which "
-              "cannot run under valgrind\n",
-              program.name);
+  std::printf(
+      "[  SKIPPED ] %s under valgrind: built with the address sanitizer, which "
+      "cannot run under valgrind\n",
+      program.name);
   return;
 #endif
   if (std::system("valgrind --version > /dev/null 2>&1") != 0) {
