@@ -25,9 +25,9 @@ namespace console {
 // - SIGTSTP (sent from outside: the terminal's suspend key is off, Ctrl-Z is a key)
 //   restores the terminal and stops the process; SIGCONT, SIGWINCH and SIGINT (also
 //   Ctrl-C on the controlling terminal, however SIGINT was inherited) only set a flag and
-//   wake
-//   whoever waits on wake_fd(): re-entering raw mode, redrawing and ending on a break
-//   happen outside the handlers.
+//   wake whoever waits on wake_fd(): re-entering raw mode, redrawing and ending on a break
+//   happen outside the handlers;
+// - a signal that cannot be handled (valgrind keeps one for itself) is left as it is.
 // A process that is not in the terminal's foreground (a background job, or one stopped and
 // then killed) leaves the terminal alone: it was given back at the stop, and touching it
 // from there would only stop the process again.
