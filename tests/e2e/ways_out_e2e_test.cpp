@@ -365,14 +365,15 @@ void NewerKeyboardProtocols(const Program& program) {
 // a handler for it, and ends on Ctrl-C as ever.
 void UnderValgrind(const Program& program) {
 #if defined(__SANITIZE_ADDRESS__)
+  // Said plainly, not as a skipped test: the table's other rows still count.
   std::printf(
-      "[  SKIPPED ] %s under valgrind: built with the address sanitizer, which "
-      "cannot run under valgrind\n",
+      "%s under valgrind: not tried, built with the address sanitizer, which cannot "
+      "run under valgrind\n",
       program.name);
   return;
 #endif
   if (std::system("valgrind --version > /dev/null 2>&1") != 0) {
-    std::printf("[  SKIPPED ] %s under valgrind: valgrind is not installed\n", program.name);
+    std::printf("%s under valgrind: not tried, valgrind is not installed\n", program.name);
     return;
   }
   // Valgrind runs a program many times slower, the more so on a loaded machine.
