@@ -14,12 +14,25 @@ constexpr unsigned char kEscByte = 0x1B;
 bool IsParameterOrIntermediate(unsigned char b) { return b >= 0x20 && b <= 0x3F; }
 bool IsFinal(unsigned char b) { return b >= 0x40 && b <= 0x7E; }
 
-// What follows ESC to start a string a terminal may send (OSC `]`, DCS `P`, APC `_`,
-// PM `^`); it runs to BEL or `ESC \`. No key sends one, except that the same two bytes
-// alone are Alt with that key.
-bool IsStringIntroducer(unsigned char b) { return b == ']' || b == 'P' || b == '_' || b == '^'; }
+// What follows ESC to start a string a terminal may send (OSC `]`, DCS `P`, SOS `X`,
+// APC `_`, PM `^`); it runs to BEL or ST (`ESC \`, or the C1 ST). No key sends one, except
+// that the same two bytes alone are Alt with that key.
+bool IsStringIntroducer(unsigned char b) {
+  return b == ']' || b == 'P' || b == 'X' || b == '_' || b == '^';
+}
 
 constexpr unsigned char kBell = 0x07;
+
+// The C1 controls (8-bit forms of ESC and a letter) that start something a terminal sends.
+constexpr unsigned char kC1Ss3 = 0x8F;
+constexpr unsigned char kC1Dcs = 0x90;
+constexpr unsigned char kC1Sos = 0x98;
+constexpr unsigned char kC1Csi = 0x9B;
+constexpr unsigned char kC1St = 0x9C;
+constexpr unsigned char kC1Osc = 0x9D;
+constexpr unsigned char kC1Pm = 0x9E;
+constexpr unsigned char kC1Apc = 0x9F;
+bool IsC1(char32_t c) { return c >= 0x80 && c <= 0x9F; }
 
 // The parameters of a reply: numbers separated by ';', after an optional private marker
 // and before optional intermediates. nullopt when anything else is there.
@@ -54,13 +67,7 @@ std::optional<ReplyParameters> ParseReply(std::string_view body) {
   return reply;
 }
 
-// A byte that is a whole key by itself (anything below 0x80 except Esc).
-std::optional<KeyEvent> SingleByteKey(unsigned char b) {
-  if (b == 0) return std::nullopt;             // Ctrl-Space: a PC has no one-code 0 key
-  if (b == 3) return KeyEvent::Break();        // Ctrl-C in raw mode is our Ctrl-Break
-  if (b == 0x7F) return KeyEvent::Code(keys::kBackspace);  // most terminals' Backspace
-  return KeyEvent::Code(b);                    // Enter 13, Tab 9, Ctrl-letters, ASCII
-}
+using key_table::SingleByteKey;
 
 // Well-formed UTF-8 leads: how many continuation bytes follow, and the range the first
 // of them must be in. The narrowed ranges shut out overlong forms (E0, F0), surrogates
@@ -113,7 +120,7 @@ void KeyDecoder::Settle(Micros now, std::vector<InputEvent>& keys) {
     case State::kSequence:
       // `ESC O` with nothing after it is what Alt-Shift-O sends, `ESC [` Alt-[; any other
       // unfinished sequence is dropped.
-      if (held_.size() == body_start_) {
+      if (held_.size() == body_start_ && held_.front() == static_cast<char>(kEscByte)) {
         if (alt_prefix_) keys.push_back(KeyEvent::Code(keys::kEsc));
         const char key = introducer_ == Introducer::kSs3 ? 'O' : '[';
         keys.push_back(KeyEvent::Extended(*key_table::AltKeyScanCode(key)));
@@ -156,6 +163,8 @@ void KeyDecoder::StepGround(unsigned char byte, std::vector<InputEvent>& keys) {
   if (byte == kEscByte) {
     held_.push_back(static_cast<char>(byte));
     state_ = State::kEsc;
+  } else if (IsC1(byte)) {
+    StartC1(byte);
   } else if (byte >= 0x80) {
     StartUtf8(byte);
   } else if (const auto key = SingleByteKey(byte)) {
@@ -270,8 +279,8 @@ void KeyDecoder::FinishSequence(Introducer introducer, unsigned char final_byte,
   // whole.
   if (const auto reply = ReplyFor(sequence)) {
     keys.push_back(*reply);
-  } else if (const auto scan = key_table::ScanCodeFor(sequence)) {
-    keys.push_back(KeyEvent::Extended(*scan));
+  } else if (const auto key = key_table::KeyFor(sequence)) {
+    keys.push_back(*key);
   }
   Reset();
 }
@@ -301,11 +310,26 @@ void KeyDecoder::StepStringStart(unsigned char byte) {
   StepString(byte);
 }
 
+// A string ends at BEL, `ESC \` or ST, whose C1 form may come as a byte or in UTF-8
+// (C2 9C). Its text may be UTF-8 too, where 9C is also a continuation byte: the
+// characters are followed so that such a byte ends the string only outside one.
 void KeyDecoder::StepString(unsigned char byte) {
-  if (byte == kBell) {
+  const bool continuation = byte >= 0x80 && byte <= 0xBF;
+  if (continuation && string_utf8_left_ > 0) {
+    if (string_after_c2_ && byte == kC1St) return Reset();
+    string_after_c2_ = false;
+    --string_utf8_left_;
+    return;
+  }
+  string_utf8_left_ = 0;
+  string_after_c2_ = false;
+  if (byte == kBell || byte == kC1St) {
     Reset();
   } else if (byte == kEscByte) {
     state_ = State::kStringEsc;
+  } else if (byte >= 0xC2 && byte <= 0xF4) {
+    string_utf8_left_ = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : 1;
+    string_after_c2_ = byte == 0xC2;
   }
 }
 
@@ -319,6 +343,31 @@ void KeyDecoder::StepStringEsc(unsigned char byte, std::vector<InputEvent>& keys
 
 void KeyDecoder::StepMouse() {
   if (--mouse_bytes_left_ <= 0) Reset();
+}
+
+// A C1 control, as a byte or in UTF-8 (U+0080..U+009F): how a terminal set for 8-bit
+// controls (xterm's eightBitControls, a VT220) begins its replies and sequences. Neither
+// form is ever a typed character: input is UTF-8 (or Latin-1, turned into UTF-8 before it
+// gets here), where a lone byte 80..9F is no character and U+0080..U+009F are controls,
+// never text; a typed code page 437 character 80..9F (Ç, ¢, ...) arrives as its own Unicode
+// character's UTF-8. CSI and SS3 start a sequence as `ESC [` and `ESC O` do; DCS, SOS,
+// OSC, PM and APC start a string; the others are dropped.
+void KeyDecoder::StartC1(unsigned char control) {
+  switch (control) {
+    case kC1Csi:
+      return StartSequence(Introducer::kCsi, control);
+    case kC1Ss3:
+      return StartSequence(Introducer::kSs3, control);
+    case kC1Dcs:
+    case kC1Sos:
+    case kC1Osc:
+    case kC1Pm:
+    case kC1Apc:
+      state_ = State::kString;
+      return;
+    default:
+      return;
+  }
 }
 
 void KeyDecoder::StartUtf8(unsigned char lead) {
@@ -336,8 +385,14 @@ void KeyDecoder::StartUtf8(unsigned char lead) {
 }
 
 void KeyDecoder::StepUtf8(unsigned char byte, std::vector<InputEvent>& keys) {
-  if (byte < utf8_low_ || byte > utf8_high_) {
+  if (byte < 0x80 || byte > 0xBF) {
     Abandon(byte, keys);
+    return;
+  }
+  if (byte < utf8_low_ || byte > utf8_high_) utf8_broken_ = true;
+  if (utf8_broken_) {
+    // The rest of a broken character is dropped with it, never read as C1 controls.
+    if (--utf8_remaining_ == 0) Reset();
     return;
   }
   held_.push_back(static_cast<char>(byte));
@@ -345,6 +400,10 @@ void KeyDecoder::StepUtf8(unsigned char byte, std::vector<InputEvent>& keys) {
   utf8_low_ = 0x80;
   utf8_high_ = 0xBF;
   if (--utf8_remaining_ > 0) return;
+  if (IsC1(utf8_value_)) {
+    Reset();
+    return StartC1(static_cast<unsigned char>(utf8_value_));
+  }
   // Characters code page 437 lacks are dropped: the programs could not show them.
   if (const auto code = UnicodeToCp437(utf8_value_)) keys.push_back(KeyEvent::Code(*code));
   Reset();
@@ -359,6 +418,9 @@ void KeyDecoder::Reset() {
   state_ = State::kGround;
   held_.clear();
   alt_prefix_ = false;
+  string_utf8_left_ = 0;
+  string_after_c2_ = false;
+  utf8_broken_ = false;
 }
 
 }  // namespace console

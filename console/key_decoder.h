@@ -52,12 +52,12 @@ class KeyDecoder {
     kGround,         // nothing held
     kEsc,            // ESC
     kEscEsc,         // ESC ESC: two Escs, or rxvt's Alt before a sequence
-    kSequence,       // ESC [ or ESC O and what followed
+    kSequence,       // ESC [ or ESC O (or C1 CSI or SS3) and what followed
     kLinuxFunction,  // ESC [ [
     kSkipSequence,   // an overlong sequence, skipped up to its final byte
     kUtf8,           // the first bytes of a UTF-8 character
-    kStringStart,    // ESC ] , ESC P, ESC _ or ESC ^: a string, or Alt with that key
-    kString,         // inside an OSC, DCS, APC or PM string, skipped to its end
+    kStringStart,    // ESC ], ESC P, ESC X, ESC _ or ESC ^: a string, or Alt with that key
+    kString,         // inside an OSC, DCS, SOS, APC or PM string, skipped to its end
     kStringEsc,      // an ESC inside such a string: `ESC \` ends it
     kMouse,          // the three raw bytes of an X10 mouse report, skipped
   };
@@ -80,6 +80,7 @@ class KeyDecoder {
   void StartSequence(key_table::Introducer introducer, unsigned char byte);
   void FinishSequence(key_table::Introducer introducer, unsigned char final_byte,
                       std::vector<InputEvent>& keys);
+  void StartC1(unsigned char control);
   void StartUtf8(unsigned char lead);
   // Drops what is held and decodes `byte` afresh, so a broken sequence or character never
   // swallows the key that interrupted it.
@@ -96,7 +97,13 @@ class KeyDecoder {
   int mouse_bytes_left_ = 0;
   std::optional<Micros> cursor_report_due_until_;
 
+  // Inside a string: continuation bytes still due of a UTF-8 character, and whether its
+  // lead was C2 (so that C2 9C, ST in UTF-8, ends the string).
+  int string_utf8_left_ = 0;
+  bool string_after_c2_ = false;
+
   int utf8_remaining_ = 0;
+  bool utf8_broken_ = false;  // a continuation byte was out of range: no character comes
   char32_t utf8_value_ = 0;
   unsigned char utf8_low_ = 0x80;  // the range the next continuation byte must be in
   unsigned char utf8_high_ = 0xBF;

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/key_event.h"
+
 namespace console::key_table {
 
 // How a sequence began.
@@ -32,6 +34,22 @@ struct Sequence {
 
 // The scan code of the key `sequence` stands for; nullopt for a sequence no key sends.
 std::optional<std::uint8_t> ScanCodeFor(const Sequence& sequence);
+
+// The key `sequence` stands for: an extended key as ScanCodeFor gives it, or any key in
+// the two forms that send every key as a character code and modifiers, kitty's keyboard
+// protocol (`CSI code u`, `CSI code;m u`, with its sub-parameters) and xterm's
+// modifyOtherKeys (`CSI 27;m;code ~`). A program before us may have left either on.
+// nullopt for a sequence no key sends, a key the PC has no code for, or a key's release.
+std::optional<KeyEvent> KeyFor(const Sequence& sequence);
+
+// The key a character code with `modifiers` held stands for, as the PC gives it: Ctrl
+// with a letter its control code (Ctrl-C the break), Alt its extended key, Esc, Enter,
+// Tab and Backspace their codes; nullopt when the PC has no code for it.
+std::optional<KeyEvent> CodePointKey(char32_t code, int modifiers);
+
+// A byte below 0x80 (but Esc) that is a whole key by itself: Enter 13, Tab 9, the
+// Ctrl-letters, ASCII; 3 is the break, 127 most terminals' Backspace; 0 is no key.
+std::optional<KeyEvent> SingleByteKey(unsigned char byte);
 
 // Alt with a letter (either case), a digit, punctuation, Enter, Backspace or Tab, which
 // terminals send as Esc + the character; nullopt for a character no Alt key sends.

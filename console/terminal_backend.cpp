@@ -21,6 +21,11 @@ TerminalBackend::TerminalBackend(TerminalSession& session, Charset charset)
       options_(TerminalRenderOptions(StartupAttribute())),
       wanted_(BlankFrame(StartupAttribute())) {
   options_.ascii_stand_ins = charset == Charset::kAscii;
+  // A write that waits for room still takes in keys, the break among them.
+  session_.SetInputReader([this] {
+    ReadInput();
+    return input_open_;
+  });
   // Asked before the first picture, which clears whatever a terminal that cannot parse a
   // question shows of it. Nothing waits for the answers: each acts when it comes.
   std::string questions = kAskSynchronizedOutput;
@@ -32,6 +37,8 @@ TerminalBackend::TerminalBackend(TerminalSession& session, Charset charset)
   session_.WriteAll(questions);
   Redraw();
 }
+
+TerminalBackend::~TerminalBackend() { session_.SetInputReader(nullptr); }
 
 void TerminalBackend::Present(const Frame& frame) {
   wanted_ = frame;

@@ -25,6 +25,9 @@ class TerminalBackend final : public Backend {
  public:
   // Draws the first picture: a blank screen in the startup attribute (or the size notice).
   explicit TerminalBackend(TerminalSession& session, Charset charset = Charset::kUtf8);
+  ~TerminalBackend() override;
+  TerminalBackend(const TerminalBackend&) = delete;
+  TerminalBackend& operator=(const TerminalBackend&) = delete;
 
   void Present(const Frame& frame) override;
   void WaitForKeys(std::optional<Micros> deadline, std::vector<KeyEvent>& keys) override;

@@ -2,8 +2,8 @@
 
 #include <fcntl.h>
 #include <limits.h>
-#include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/select.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -55,19 +55,38 @@ int Retried(Call call) {
 // Async-signal-safe.
 Micros MonotonicNow() { return MonotonicMicros(); }
 
-// Waits a little for room to write on `fd`; false once `deadline` has passed (nullopt:
-// no deadline). Async-signal-safe.
-bool WaitForRoom(int fd, std::optional<Micros> deadline) {
+// What a wait for room to write saw.
+struct RoomWait {
+  bool in_time = true;       // false once the deadline had passed
+  bool input_ready = false;  // `input` (when watched) has bytes to read
+};
+
+// Waits a little for room to write on `fd`, and for input on `input` (-1: none); nullopt
+// deadline: none. select, not poll: macOS's poll does not take terminal devices.
+// Async-signal-safe.
+RoomWait WaitForRoom(int fd, std::optional<Micros> deadline, int input = -1) {
   constexpr Micros kSlice = 50 * kMicrosPerMilli;
   Micros wait = kSlice;
   if (deadline) {
     const Micros left = *deadline - MonotonicNow();
-    if (left <= 0) return false;
+    if (left <= 0) return {.in_time = false};
     wait = std::min(wait, left);
   }
-  pollfd room{fd, POLLOUT, 0};
-  poll(&room, 1, static_cast<int>((wait + 999) / 1000));
-  return true;
+  timeval timeout{static_cast<time_t>(wait / 1'000'000),
+                  static_cast<suseconds_t>(wait % 1'000'000)};
+  if (fd >= FD_SETSIZE || input >= FD_SETSIZE) {
+    // A descriptor select cannot take: wait the slice out, then try the write again.
+    select(0, nullptr, nullptr, nullptr, &timeout);
+    return {};
+  }
+  fd_set writable;
+  fd_set readable;
+  FD_ZERO(&writable);
+  FD_ZERO(&readable);
+  FD_SET(fd, &writable);
+  if (input >= 0) FD_SET(input, &readable);
+  if (select(std::max(fd, input) + 1, &readable, &writable, nullptr, &timeout) <= 0) return {};
+  return {.input_ready = input >= 0 && FD_ISSET(input, &readable)};
 }
 
 // Writes `bytes` to the non-blocking `fd`, waiting for room until `deadline`; gives the
@@ -80,7 +99,8 @@ void WriteBounded(int fd, const char* bytes, std::size_t size, Micros deadline) 
       size -= static_cast<std::size_t>(n);
     } else if (n < 0 && errno == EINTR) {
       continue;
-    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitForRoom(fd, deadline)) {
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) &&
+               WaitForRoom(fd, deadline).in_time) {
       continue;
     } else {
       return;
@@ -178,7 +198,9 @@ void TerminalSession::InstallSignalHandlers() {
     Fail("another terminal session is active");
   }
   undo_.Push([] { active_session.store(nullptr); });
-  Handle(SIGINT, &OnInterrupt);
+  // Ctrl-C is the program's break key however it was started: a launcher that ignores
+  // SIGINT for itself does not take the key away (the kernel turns it into SIGINT).
+  Handle(SIGINT, &OnInterrupt, KeepIgnored::kNo);
   Handle(SIGWINCH, &OnResize);
   Handle(SIGCONT, &OnContinue);
   Handle(SIGTSTP, &OnStop);
@@ -188,6 +210,10 @@ void TerminalSession::InstallSignalHandlers() {
                      SIGXCPU, SIGXFSZ, SIGPROF, SIGVTALRM}) {
     Handle(signal, &OnTermination);
   }
+#ifdef SIGEMT
+  // macOS and the BSDs: its default action ends the process with a core.
+  Handle(SIGEMT, &OnTermination);
+#endif
 #if defined(__linux__)
   // Linux's own, which end the process too (elsewhere SIGIO is ignored by default).
   Handle(SIGPOLL, &OnTermination);
@@ -203,15 +229,18 @@ void TerminalSession::InstallSignalHandlers() {
 #endif
 }
 
-void TerminalSession::Handle(int signal, void (*handler)(int)) {
+void TerminalSession::Handle(int signal, void (*handler)(int), KeepIgnored keep_ignored) {
   struct sigaction action {};
   action.sa_handler = handler;
   action.sa_flags = SA_ONSTACK;
   // Every other signal waits while a handler runs, so a restore is never cut in half.
   sigfillset(&action.sa_mask);
   struct sigaction previous {};
-  if (sigaction(signal, &action, &previous) != 0) Fail("sigaction");
-  if (previous.sa_handler == SIG_IGN) {
+  // A signal that cannot be handled is left as it is: valgrind, for one, keeps a
+  // real-time signal for itself. The terminal is then not restored on that one signal,
+  // which is no reason not to run at all.
+  if (sigaction(signal, &action, &previous) != 0) return;
+  if (previous.sa_handler == SIG_IGN && keep_ignored == KeepIgnored::kYes) {
     // Started with the signal ignored (nohup, a background job): it stays ignored.
     sigaction(signal, &previous, nullptr);
     return;
@@ -231,18 +260,24 @@ void TerminalSession::EnterRawMode() {
 const termios& TerminalSession::MakeRaw() {
   raw_ = saved_;
   raw_.c_iflag &= ~(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON);
+#ifdef IMAXBEL
+  // macOS and the BSDs: with it set, type-ahead beyond the input queue rings the bell and
+  // is thrown away.
+  raw_.c_iflag &= ~IMAXBEL;
+#endif
   raw_.c_oflag &= ~OPOST;
   raw_.c_lflag &= ~(ECHO | ICANON | IEXTEN | ISIG);
-  // On the controlling terminal, with this process in front, two signal keys stay on:
-  // Ctrl-C (the break, as SIGINT, seen even while the program computes) and the user's
-  // suspend key (Ctrl-Z as a rule), which stops the program as in any shell. Nothing is
-  // flushed when they act: the frame being written must reach the screen whole. On any
-  // other terminal the signals would go to someone else's processes: Ctrl-C is then read
-  // as a byte, and the decoder makes it the break.
+  // On the controlling terminal, with this process in front, one signal key stays on:
+  // Ctrl-C, the break, as SIGINT, so that it is seen even while the program computes.
+  // Nothing is flushed when it acts: the frame being written must reach the screen whole.
+  // The suspend key is off: Ctrl-Z is the key 26, as on the PC (a stop sent from outside
+  // still gives the terminal back). On any other terminal the signal would go to someone
+  // else's processes: Ctrl-C is then read as a byte, and the decoder makes it the break.
   if (tcgetpgrp(in_) == getpgrp()) {
     raw_.c_lflag |= ISIG | NOFLSH;
     raw_.c_cc[VINTR] = 0x03;
     raw_.c_cc[VQUIT] = _POSIX_VDISABLE;
+    raw_.c_cc[VSUSP] = _POSIX_VDISABLE;
 #ifdef VDSUSP
     raw_.c_cc[VDSUSP] = _POSIX_VDISABLE;
 #endif
@@ -303,9 +338,15 @@ void TerminalSession::WriteAll(const std::string& bytes) {
     if (break_signalled() && !give_up_at) give_up_at = MonotonicNow() + kStalledOutputPatience;
     // A blocking descriptor cannot wait with a limit: a break that interrupts it ends the
     // output at once.
-    const bool wait_more =
-        write_fd_blocks_ ? !break_signalled() : WaitForRoom(write_fd_, give_up_at);
-    if (!wait_more) output_abandoned_ = true;
+    if (write_fd_blocks_) {
+      if (break_signalled()) output_abandoned_ = true;
+      continue;
+    }
+    // Input is read meanwhile: where Ctrl-C is not a signal it is a byte, and the break
+    // must be seen while the terminal reads nothing.
+    const RoomWait room = WaitForRoom(write_fd_, give_up_at, read_input_ ? in_ : -1);
+    if (!room.in_time) output_abandoned_ = true;
+    if (room.input_ready && !read_input_()) read_input_ = nullptr;
   }
 }
 

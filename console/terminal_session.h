@@ -22,11 +22,12 @@ namespace console {
 // - every signal whose default action ends the process (SIGTERM, SIGHUP, SIGQUIT, SIGUSR1,
 //   SIGALRM, SIGPIPE, the crash signals, ...) restores the terminal and then ends the
 //   process as it would have, core dump included;
-// - SIGTSTP (also the terminal's suspend key, Ctrl-Z as a rule, on the controlling
-//   terminal) restores the terminal and stops the process; SIGCONT, SIGWINCH and SIGINT
-//   (also Ctrl-C on the controlling terminal) only set a flag and wake
-//   whoever waits on wake_fd(): re-entering raw mode, redrawing and ending on a break
-//   happen outside the handlers.
+// - SIGTSTP (sent from outside: the terminal's suspend key is off, Ctrl-Z is a key)
+//   restores the terminal and stops the process; SIGCONT, SIGWINCH and SIGINT (also
+//   Ctrl-C on the controlling terminal, however SIGINT was inherited) only set a flag and
+//   wake whoever waits on wake_fd(): re-entering raw mode, redrawing and ending on a break
+//   happen outside the handlers;
+// - a signal that cannot be handled (valgrind keeps one for itself) is left as it is.
 // A process that is not in the terminal's foreground (a background job, or one stopped and
 // then killed) leaves the terminal alone: it was given back at the stop, and touching it
 // from there would only stop the process again.
@@ -76,6 +77,11 @@ class TerminalSession {
   // Throws std::system_error when the terminal is gone.
   void WriteAll(const std::string& bytes);
 
+  // What reads the terminal's input when it has bytes while a write waits for room (so a
+  // Ctrl-C that arrives as a byte still breaks); it returns false once input has ended.
+  // Empty: input is left alone while writing.
+  void SetInputReader(std::function<bool()> read_input) { read_input_ = std::move(read_input); }
+
   // What the terminal said autowrap was when the program started (it is turned off for
   // the run): what the restore puts back. Unanswered, autowrap is taken to have been on.
   void SetAutowrapFound(bool on) { autowrap_found_off_.store(!on, std::memory_order_relaxed); }
@@ -100,7 +106,9 @@ class TerminalSession {
   void MakeWakePipe();
   void MakeSignalStack();
   void InstallSignalHandlers();
-  void Handle(int signal, void (*handler)(int));
+  // Whether a signal found ignored stays ignored (nohup, a background job).
+  enum class KeepIgnored : bool { kNo, kYes };
+  void Handle(int signal, void (*handler)(int), KeepIgnored keep_ignored = KeepIgnored::kYes);
   void EnterRawMode();
   // raw_, from the modes as found and whether this process is the terminal's foreground.
   const termios& MakeRaw();
@@ -130,6 +138,7 @@ class TerminalSession {
   bool write_fd_blocks_ = true;
   // Set once output was given up after a break.
   bool output_abandoned_ = false;
+  std::function<bool()> read_input_;
   termios saved_{};
   termios raw_{};
   int wake_read_ = -1;

@@ -268,6 +268,100 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"UnendedStringDropped", ESC "]0;title", {}}),
     CaseName);
 
+// A terminal set for 8-bit controls writes C1 controls, as bytes or in UTF-8: CSI and SS3
+// start sequences, DCS, SOS, OSC, PM and APC strings, ST ends a string. Neither form is
+// ever a typed character (a typed code page 437 character 80..9F is its own Unicode
+// character's UTF-8), so nothing in them is typed.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    EightBitControls, DecodeTest,
+    testing::Values(
+        DecodeCase{"CsiKey", "\x9b" "A", {X(72)}},
+        DecodeCase{"Ss3Key", "\x8f" "P", {X(59)}},
+        DecodeCase{"CsiInUtf8", "\xc2\x9b" "B", {X(80)}},
+        DecodeCase{"ModeReport", "\x9b?7;1$yx",
+                   {TerminalReply{TerminalReply::Kind::kMode, 7, 1}, C('x')}},
+        DecodeCase{"ModeReportInUtf8", "\xc2\x9b?7;2$yx",
+                   {TerminalReply{TerminalReply::Kind::kMode, 7, 2}, C('x')}},
+        DecodeCase{"UnaskedCursorReport", "\x9b" "2;2Rx", {C('x')}},
+        DecodeCase{"OscToSt", "\x9d" "0;title\x9cx", {C('x')}},
+        DecodeCase{"OscToBell", "\x9d" "0;title\ax", {C('x')}},
+        DecodeCase{"OscToEscBackslash", "\x9d" "0;title" ESC "\\x", {C('x')}},
+        DecodeCase{"OscInUtf8ToStInUtf8", "\xc2\x9d" "0;title\xc2\x9cx", {C('x')}},
+        // C5 9C is a letter (U+015C): its 9C does not end the string.
+        DecodeCase{"OscWithUtf8Text", "\x9d" "0;\xc5\x9cR\xc3\xa9\x9cx", {C('x')}},
+        DecodeCase{"Dcs", "\x90" "1$r0m\x9cx", {C('x')}},
+        DecodeCase{"Sos", "\x98" "RPF\x9cx", {C('x')}},
+        DecodeCase{"SosSevenBit", ESC "XRPF" ESC "\\x", {C('x')}},
+        DecodeCase{"Pm", "\x9e" "RPF\x9cx", {C('x')}},
+        DecodeCase{"Apc", "\x9f" "Gi=1;OK\x9cx", {C('x')}},
+        DecodeCase{"OtherControlsDropped", "\x84\x85\x8d\x9c\xc2\x85x", {C('x')}},
+        DecodeCase{"ControlCutsSequence", ESC "[2\x9b" "B", {X(80)}},
+        DecodeCase{"UnfinishedCsiDropped", "\x9b", {}},
+        DecodeCase{"UnfinishedCsiInUtf8Dropped", "\xc2\x9b" "1;", {}},
+        // What stays a key: ESC X alone is Alt-X, a typed cent sign is code 9B.
+        DecodeCase{"AltShiftX", ESC "X", {X(45)}},
+        DecodeCase{"TypedCentSign", "\xc2\xa2", {C(0x9B)}}),
+    CaseName);
+// clang-format on
+
+// kitty's keyboard protocol and xterm's modifyOtherKeys send every key as a character
+// code and modifiers; each is the PC key it stands for.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    KeyboardProtocols, DecodeTest,
+    testing::Values(
+        DecodeCase{"KittyCtrlC", ESC "[99;5u", {KeyEvent::Break()}},
+        DecodeCase{"KittyEsc", ESC "[27u", {C(27)}},
+        DecodeCase{"KittyAltEsc", ESC "[27;3u", {X(1)}},
+        DecodeCase{"KittyEnter", ESC "[13u", {C(13)}},
+        DecodeCase{"KittyAltEnter", ESC "[13;3u", {X(28)}},
+        DecodeCase{"KittyCtrlEnter", ESC "[13;5u", {C(13)}},
+        DecodeCase{"KittyTab", ESC "[9u", {C(9)}},
+        DecodeCase{"KittyShiftTab", ESC "[9;2u", {X(15)}},
+        DecodeCase{"KittyAltTab", ESC "[9;3u", {X(165)}},
+        DecodeCase{"KittyBackspace", ESC "[127u", {C(8)}},
+        DecodeCase{"KittyAltBackspace", ESC "[127;3u", {X(14)}},
+        DecodeCase{"KittyLetter", ESC "[97u", {C('a')}},
+        DecodeCase{"KittyShiftLetter", ESC "[97;2u", {C('A')}},
+        DecodeCase{"KittyCapsLockLetter", ESC "[97;65u", {C('A')}},
+        DecodeCase{"KittyShiftedAlternate", ESC "[49:33;2u", {C('!')}},
+        DecodeCase{"KittyWithText", ESC "[97;2;65u", {C('A')}},
+        DecodeCase{"KittyCtrlA", ESC "[97;5u", {C(1)}},
+        DecodeCase{"KittyCtrlZ", ESC "[122;5u", {C(26)}},
+        DecodeCase{"KittyCtrlShiftZ", ESC "[122;6u", {C(26)}},
+        DecodeCase{"KittyCtrlBracket", ESC "[91;5u", {C(27)}},
+        DecodeCase{"KittyAltX", ESC "[120;3u", {X(45)}},
+        DecodeCase{"KittyCtrlAltXIsAltX", ESC "[120;7u", {X(45)}},
+        DecodeCase{"KittyAlt1", ESC "[49;3u", {X(120)}},
+        DecodeCase{"KittyAltSpace", ESC "[32;3u", {C(' ')}},
+        DecodeCase{"KittyCtrlSpaceDropped", ESC "[32;5ux", {C('x')}},
+        DecodeCase{"KittyCtrl1Dropped", ESC "[49;5ux", {C('x')}},
+        DecodeCase{"KittyAccentedLetter", ESC "[233u", {C(0x82)}},
+        DecodeCase{"KittyCtrlAccentDropped", ESC "[233;5ux", {C('x')}},
+        DecodeCase{"KittyRepeat", ESC "[97;1:2u", {C('a')}},
+        DecodeCase{"KittyReleaseDropped", ESC "[97;1:3ux", {C('x')}},
+        DecodeCase{"KittyKeypadDigit", ESC "[57400u", {C('1')}},
+        DecodeCase{"KittyKeypadEnter", ESC "[57414u", {C(13)}},
+        DecodeCase{"KittyKeypadUp", ESC "[57419u", {X(72)}},
+        DecodeCase{"KittyCtrlKeypadEnd", ESC "[57424;5u", {X(117)}},
+        DecodeCase{"KittyModifierKeyDropped", ESC "[57441;2ux", {C('x')}},
+        DecodeCase{"KittyFlagsReplyDropped", ESC "[?1ux", {C('x')}},
+        // Function and cursor keys keep their forms, with kitty's event type added.
+        DecodeCase{"KittyCtrlF1Press", ESC "[1;5:1P", {X(94)}},
+        DecodeCase{"KittyF5ReleaseDropped", ESC "[15;1:3~x", {C('x')}},
+        DecodeCase{"KittyUpReleaseDropped", ESC "[1;1:3Ax", {C('x')}},
+        DecodeCase{"ModifyOtherKeysCtrlC", ESC "[27;5;99~", {KeyEvent::Break()}},
+        DecodeCase{"ModifyOtherKeysCtrlA", ESC "[27;5;97~", {C(1)}},
+        DecodeCase{"ModifyOtherKeysCtrlShiftA", ESC "[27;6;65~", {C(1)}},
+        DecodeCase{"ModifyOtherKeysAltA", ESC "[27;3;97~", {X(30)}},
+        DecodeCase{"ModifyOtherKeysCtrlEnter", ESC "[27;5;13~", {C(13)}},
+        DecodeCase{"ModifyOtherKeysShiftTab", ESC "[27;2;9~", {X(15)}},
+        DecodeCase{"ModifyOtherKeysAltEsc", ESC "[27;3;27~", {X(1)}},
+        DecodeCase{"ModifyOtherKeysOtherFirstNumberDropped", ESC "[28;5;99~x", {C('x')}}),
+    CaseName);
+// clang-format on
+
 // Sequences no key sends vanish whole; the key after them still arrives.
 INSTANTIATE_TEST_SUITE_P(
     UnknownSequences, DecodeTest,

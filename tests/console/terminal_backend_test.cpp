@@ -139,6 +139,23 @@ TEST_F(Pty, SignalHandlersAreGivenBack) {
   }
 }
 
+// A launcher that ignores SIGINT does not take Ctrl-C away: the session handles it all the
+// same, and gives the ignore back at the end.
+TEST_F(Pty, InheritedIgnoreOfSigintIsOverruledForTheRun) {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction before {};
+  sigaction(SIGINT, &ignore, &before);
+  {
+    TerminalSession session(slave_, slave_);
+    raise(SIGINT);
+    EXPECT_TRUE(session.break_signalled());
+  }
+  struct sigaction after {};
+  sigaction(SIGINT, &before, &after);
+  EXPECT_EQ(after.sa_handler, SIG_IGN);
+}
+
 TEST_F(Pty, SecondSessionFailsAndUndoesItsSteps) {
   TerminalSession first(slave_, slave_);
   termios raw{};
@@ -187,6 +204,18 @@ TEST_F(Backend, CtrlCDuringASleepIsABreakAtOnce) {
   Type("\x03");
   backend_->SleepUntil(backend_->Now() + 30 * kMicrosPerMilli);
   EXPECT_TRUE(backend_->BreakSignalled());
+}
+
+// Not the controlling terminal, so Ctrl-C is a byte: a write that waits for a terminal
+// that reads nothing must still read it, and then give up.
+TEST_F(Backend, CtrlCByteEndsAWriteTheTerminalDoesNotRead) {
+  ASSERT_EQ(tcflow(slave_, TCOOFF), 0);
+  Type("\x03");
+  Frame frame = BlankFrame(kDefaultAttribute);
+  frame.at(20, 1).code = 'A';
+  backend_->Present(frame);
+  EXPECT_TRUE(backend_->BreakSignalled());
+  ASSERT_EQ(tcflow(slave_, TCOON), 0);
 }
 
 TEST_F(Backend, WaitEndsAtTheDeadlineWithoutBusyWaiting) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -45,6 +46,41 @@ bool MovecountFirstReportShown(const PtyTerminal& t) {
 
 bool Shows(const PtyTerminal& t, std::string_view text) {
   return t.Screen().find(text) != std::string::npos;
+}
+
+bool MovecountSecondReportShown(const PtyTerminal& t) {
+  return t.Row(1).starts_with("Forditott sorrend") && MovecountReportShown(t);
+}
+
+// The process a launcher (a job-control shell, setsid) started for its command.
+pid_t ChildOf(pid_t shell) {
+  const std::string path =
+      "/proc/" + std::to_string(shell) + "/task/" + std::to_string(shell) + "/children";
+  for (auto deadline = Clock::now() + kPatience; Clock::now() < deadline;) {
+    std::ifstream children(path);
+    pid_t child = 0;
+    if (children >> child) return child;
+    poll(nullptr, 0, 1);  // look again in a millisecond
+  }
+  return 0;
+}
+
+// Whether `pid` sleeps in a poll or a select: waiting for input, a delay or room to write.
+bool Waits(pid_t pid) {
+  std::ifstream wchan("/proc/" + std::to_string(pid) + "/wchan");
+  std::string where;
+  wchan >> where;
+  return where.find("poll") != std::string::npos || where.find("select") != std::string::npos;
+}
+
+// How often `pid` has gone to sleep so far.
+long Sleeps(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.starts_with("voluntary_ctxt_switches:")) return std::stol(line.substr(24));
+  }
+  return -1;
 }
 
 // A one-row terminal answers the glyph-width question from row 1, in the very bytes of
@@ -91,19 +127,30 @@ void EndWithCtrlCUnderTheShell(PtyTerminal& terminal) {
   EXPECT_TRUE(test_support::TerminalRestored(terminal));
 }
 
-// The Ctrl-Z key suspends as SIGTSTP does: the shell says so, `fg` brings the program
-// back with its picture, and the terminal is restored at the end.
-void CtrlZKey(const Program& program) {
-  PtyTerminal terminal({"bash", "-c", "set -m; \"$0\"; fg; echo \"exit $?\"", program.path});
+// Ctrl-Z is the key 26, as on the PC, under a job-control shell too (where it once stopped
+// the program): at movecount's first report it goes on, at sortbench's size prompt it is
+// ignored like every other control code ("2", Ctrl-Z, "00" is 200, and accepted).
+void CtrlZIsAKey(const Program& program) {
+  PtyTerminal terminal({"bash", "-c", "set -m; \"$0\"; echo \"exit $?\"", program.path});
   ASSERT_TRUE(terminal.WaitUntil(program.first_screen, kPatience)) << terminal.Screen();
-  terminal.Send("\x1a");
-  ASSERT_TRUE(terminal.WaitUntil([](const PtyTerminal& t) { return Shows(t, "Stopped"); },
-                                 kPatience))
-      << terminal.Screen();
-  ASSERT_TRUE(terminal.WaitUntil(
-      [&](const PtyTerminal& t) { return program.first_screen(t) && !Shows(t, "Stopped"); },
-      kPatience))
-      << terminal.Screen();
+  if (program.first_screen == MainMenuShown) {
+    terminal.Send("p");
+    ASSERT_TRUE(terminal.WaitUntil(SizePromptShown, kPatience)) << terminal.Screen();
+    terminal.Send("2\x1a");  // Ctrl-Z
+    terminal.Send("00\r");
+    ASSERT_TRUE(terminal.WaitUntil(
+        [](const PtyTerminal& t) { return MainMenuShown(t) && !SizePromptShown(t); }, kPatience))
+        << terminal.Screen();
+  } else {
+    // The report takes a key that waits as it is drawn for a listing's: sent once the
+    // program waits in its key read.
+    const pid_t child = ChildOf(terminal.Pid());
+    ASSERT_GT(child, 0);
+    const auto patience_ends = Clock::now() + kPatience;
+    while (!Waits(child) && Clock::now() < patience_ends) poll(nullptr, 0, 1);
+    terminal.Send("\x1a");
+    ASSERT_TRUE(terminal.WaitUntil(MovecountSecondReportShown, kPatience)) << terminal.Screen();
+  }
   EndWithCtrlCUnderTheShell(terminal);
 }
 
@@ -119,7 +166,7 @@ void StartedInTheBackground(const Program& program) {
   EndWithCtrlCUnderTheShell(terminal);
 }
 
-// A stopped job ends on `kill %1` (SIGTERM, then SIGCONT), as `cat` does.
+// A job stopped from outside ends on `kill %1` (SIGTERM, then SIGCONT), as `cat` does.
 void StoppedJobKilled(const Program& program) {
   PtyTerminal terminal(
       {"bash", "-c",
@@ -130,7 +177,9 @@ void StoppedJobKilled(const Program& program) {
        "kill -0 \"$p\" 2>/dev/null && echo \"still there\" || echo \"ended\"",
        program.path});
   ASSERT_TRUE(terminal.WaitUntil(program.first_screen, kPatience)) << terminal.Screen();
-  terminal.Send("\x1a");
+  const pid_t child = ChildOf(terminal.Pid());
+  ASSERT_GT(child, 0);
+  kill(child, SIGTSTP);
   EXPECT_TRUE(terminal.WaitUntil([](const PtyTerminal& t) { return Shows(t, "ended"); },
                                  kPatience))
       << terminal.Screen();
@@ -209,6 +258,132 @@ void InputFlood(const Program& program) {
   terminal.WaitForExit(kPatience);
 }
 
+// A launcher that ignores SIGINT for itself (`trap '' INT`, as a classroom menu may do)
+// passes the ignore on: Ctrl-C must still break.
+void CtrlCWithSigintIgnored(const Program& program) {
+  PtyTerminal terminal({"sh", "-c", "trap '' INT; exec \"$0\"", program.path});
+  ASSERT_TRUE(terminal.WaitUntil(program.first_screen, kPatience)) << terminal.Screen();
+  terminal.Send("\x03");
+  EXPECT_EQ(terminal.WaitForExit(kPatience), 255) << terminal.Screen();
+  EXPECT_TRUE(test_support::TerminalRestored(terminal));
+}
+
+// On a terminal that is not the controlling one (setsid) Ctrl-C is a byte, not a signal:
+// it must be read while a write waits for a terminal that reads no output, and end the
+// program within a second.
+void CtrlCOnStalledOtherTerminal(const Program& program) {
+  PtyTerminal terminal({"setsid", "-w", program.path});
+  ASSERT_TRUE(terminal.WaitUntil(program.first_screen, kPatience)) << terminal.Screen();
+  const pid_t child = ChildOf(terminal.Pid());
+  ASSERT_GT(child, 0);
+  auto patience_ends = Clock::now() + kPatience;
+  while (!Waits(child) && Clock::now() < patience_ends) poll(nullptr, 0, 1);
+  const long asleep = Sleeps(child);
+  terminal.StopOutput();
+  // A key the program answers with a picture, which now waits for room: the program's
+  // next sleep is that wait, since nothing else wakes it.
+  terminal.Send(program.first_screen == MainMenuShown ? "\x1b[B" : " ");
+  patience_ends = Clock::now() + kPatience;
+  while (!(Sleeps(child) > asleep && Waits(child)) && Clock::now() < patience_ends) {
+    poll(nullptr, 0, 1);
+  }
+  const auto sent = Clock::now();
+  terminal.Send("\x03");
+  EXPECT_EQ(terminal.WaitForExit(kPatience), 255);
+  EXPECT_LT(Clock::now() - sent, 1s);
+  EXPECT_TRUE(test_support::ModesRestored(terminal.InitialModes(), terminal.CurrentModes()));
+  terminal.ResumeOutput();
+}
+
+// A terminal set for 8-bit controls answers the start-up questions with C1 CSI, as a byte
+// or in UTF-8, and may send strings (OSC, SOS, APC, PM) in either form: none of it is a
+// key. Each piece holds a hot key ("R", "F", "P"), and any key at all would move movecount
+// on. The probe after it (Down; a space) must be the first key.
+void EightBitReplies(const Program& program) {
+  PtyTerminal terminal({program.path});
+  ASSERT_TRUE(terminal.WaitUntil(program.first_screen, kPatience)) << terminal.Screen();
+  const bool sortbench = program.first_screen == MainMenuShown;
+  ASSERT_TRUE(terminal.WaitUntilPolling(kPatience));  // movecount: see CtrlZIsAKey
+  const std::size_t before = terminal.RawOutput().size();
+  // clang-format off
+  terminal.Send(
+      "\x9b?7;1$y\x9b" "2;2R"                  // mode and cursor reports, 8-bit
+      "\xc2\x9b?2026;2$y\xc2\x9b" "3;4R"       // the same in UTF-8
+      "\x9d" "0;Fill\x07\x9d" "2;Rows\x9c"     // OSC, to BEL and to ST
+      "\xc2\x9d" "0;Pos\xc5\x9c" "R\xc2\x9c"  // UTF-8 OSC; C5 9C is a letter in it
+      "\x1bXRPF\x1b\\\x98RPF\x9c"             // SOS, 7- and 8-bit
+      "\x1b^FR\x1b\\\x9fRF\x9c\x90" "1$rR\x9c"  // PM, APC, DCS
+      "\x85\x84\x8d");                          // other C1 controls
+  // clang-format on
+  // The probe: the first key, and what it does is all that happens.
+  if (sortbench) {
+    terminal.Send("\x1b[B");
+    ASSERT_TRUE(terminal.WaitUntil(MainMenuHighlighting(2), kPatience)) << terminal.Screen();
+  } else {
+    terminal.Send(" ");
+    ASSERT_TRUE(terminal.WaitUntil(MovecountSecondReportShown, kPatience)) << terminal.Screen();
+  }
+  // Ctrl-C last: once the program has ended, all it drew in answer to the bytes is in.
+  terminal.Send("\x03");
+  EXPECT_EQ(terminal.WaitForExit(kPatience), 255);
+  const std::string drawn = terminal.RawOutput().substr(before);
+  for (const char* other : {"Rendezések", "Föltöltések", "Tömbméret", "Vége", "Random"}) {
+    EXPECT_EQ(drawn.find(other), std::string::npos) << other << " drawn";
+  }
+  if (!sortbench) {
+    EXPECT_EQ(terminal.Row(9), "^C" + Blanks(78)) << "no input listing\n" << terminal.Screen();
+  }
+}
+
+// A program before ours may leave kitty's keyboard protocol or xterm's modifyOtherKeys
+// on (vim sets modifyOtherKeys): Ctrl-C and Esc then arrive as sequences.
+void NewerKeyboardProtocols(const Program& program) {
+  for (const char* ctrl_c : {"\x1b[99;5u", "\x1b[27;5;99~", "\x1b[99;5:1u"}) {
+    SCOPED_TRACE(ctrl_c + 1);
+    PtyTerminal terminal({program.path});
+    ASSERT_TRUE(terminal.WaitUntil(program.first_screen, kPatience)) << terminal.Screen();
+    terminal.Send(ctrl_c);
+    EXPECT_EQ(terminal.WaitForExit(kPatience), 255) << terminal.Screen();
+  }
+  // Esc runs "Vége" in the main menu; at movecount's first report it is a key like any.
+  PtyTerminal terminal({program.path});
+  ASSERT_TRUE(terminal.WaitUntil(program.first_screen, kPatience)) << terminal.Screen();
+  ASSERT_TRUE(terminal.WaitUntilPolling(kPatience));  // movecount: see CtrlZIsAKey
+  terminal.Send("\x1b[27u");
+  if (program.first_screen == MainMenuShown) {
+    EXPECT_TRUE(terminal.WaitUntil(LeavingScreenShown, kPatience)) << terminal.Screen();
+    EXPECT_EQ(terminal.WaitForExit(kPatience), 0);
+  } else {
+    EXPECT_TRUE(terminal.WaitUntil(MovecountSecondReportShown, kPatience)) << terminal.Screen();
+    ASSERT_TRUE(terminal.WaitUntilPolling(kPatience));
+    terminal.Send("\x1b[27;5;99~");
+    EXPECT_EQ(terminal.WaitForExit(kPatience), 255);
+  }
+}
+
+// Under valgrind, which keeps a real-time signal for itself: the program starts without
+// a handler for it, and ends on Ctrl-C as ever.
+void UnderValgrind(const Program& program) {
+#if defined(__SANITIZE_ADDRESS__)
+  // Said plainly, not as a skipped test: the table's other rows still count.
+  std::printf(
+      "%s under valgrind: not tried, built with the address sanitizer, which cannot "
+      "run under valgrind\n",
+      program.name);
+  return;
+#endif
+  if (std::system("valgrind --version > /dev/null 2>&1") != 0) {
+    std::printf("%s under valgrind: not tried, valgrind is not installed\n", program.name);
+    return;
+  }
+  // Valgrind runs a program many times slower, the more so on a loaded machine.
+  constexpr auto kValgrindPatience = 60s;
+  PtyTerminal terminal({"valgrind", "-q", "--log-file=/dev/null", program.path});
+  ASSERT_TRUE(terminal.WaitUntil(program.first_screen, kValgrindPatience)) << terminal.Screen();
+  terminal.Send("\x03");
+  EXPECT_EQ(terminal.WaitForExit(kValgrindPatience), 255) << terminal.Screen();
+}
+
 // Each fault an adversarial user once found, for both programs.
 TEST(WaysOut, FaultsOnceFoundStayFixed) {
   const struct {
@@ -217,11 +392,16 @@ TEST(WaysOut, FaultsOnceFoundStayFixed) {
   } kFaults[] = {
       {"one-row terminal", OneRowTerminal},
       {"signals nobody handled", UnhandledSignals},
-      {"the Ctrl-Z key", CtrlZKey},
+      {"the Ctrl-Z key is a key", CtrlZIsAKey},
       {"started in the background", StartedInTheBackground},
       {"a stopped job killed", StoppedJobKilled},
       {"output stalled", StalledOutput},
       {"input flood", InputFlood},
+      {"started with SIGINT ignored", CtrlCWithSigintIgnored},
+      {"not the controlling terminal, output stalled", CtrlCOnStalledOtherTerminal},
+      {"8-bit replies and strings", EightBitReplies},
+      {"newer keyboard protocols", NewerKeyboardProtocols},
+      {"under valgrind", UnderValgrind},
   };
   for (const auto& fault : kFaults) {
     for (const Program& program : kPrograms) {
@@ -242,19 +422,6 @@ TEST(WaysOut, EndingAndCrashSignalsRestoreTheTerminalAndEndAsTheSignalWould) {
       EXPECT_TRUE(test_support::TerminalRestored(terminal));
     }
   }
-}
-
-// The process a job-control shell started for `shell`'s command.
-pid_t ChildOf(pid_t shell) {
-  const std::string path =
-      "/proc/" + std::to_string(shell) + "/task/" + std::to_string(shell) + "/children";
-  for (auto deadline = Clock::now() + kPatience; Clock::now() < deadline;) {
-    std::ifstream children(path);
-    pid_t child = 0;
-    if (children >> child) return child;
-    poll(nullptr, 0, 1);  // look again in a millisecond
-  }
-  return 0;
 }
 
 // Stopped under a job-control shell, which says so on the terminal and at once puts the

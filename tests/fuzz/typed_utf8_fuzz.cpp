@@ -2,12 +2,19 @@
 // what each typed character must give.
 //  - Typed characters (mode 0): every character whose bytes all arrive within the
 //    timeout of each other gives its code page 437 code (or nothing, when the code page
-//    has no such glyph); one cut by a pause gives nothing and leaves the next intact.
+//    has no such glyph); one cut by a pause gives nothing and leaves the next intact,
+//    unless a byte of it after the pause is 80..9F: alone, that is a C1 control, and the
+//    model stops there (see mode 1).
 //  - Raw bytes (mode 1): printable ASCII and any bytes from 0x80 up, against a decoder
 //    written from the UTF-8 rules by value: a complete, shortest-form scalar value is a
 //    character; anything else is dropped without swallowing the byte that ended it.
+//    A C1 control (a byte 80..9F where a character would start, or U+0080..U+009F in
+//    UTF-8) is no text: it may start a sequence or a string, which the key decoder's own
+//    target checks. The model stops there, and what came before must be decoded as it
+//    says.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -52,6 +59,7 @@ void TypedCharacters(FuzzedDataProvider& in) {
   std::vector<console::InputEvent> got;
   std::vector<std::uint8_t> want;
   Micros now = 0;
+  bool modelled = true;  // false once a cut character has left a C1 control
   while (in.remaining_bytes() > 0) {
     char32_t cp = 0;
     switch (in.ConsumeIntegralInRange<int>(0, 2)) {
@@ -62,7 +70,8 @@ void TypedCharacters(FuzzedDataProvider& in) {
         cp = in.ConsumeIntegralInRange<char32_t>(0x20, 0x7E);
         break;
       default:
-        cp = in.ConsumeIntegralInRange<char32_t>(0x80, 0x10FFFF);
+        // From U+00A0: U+0080..U+009F are C1 controls, which a terminal never types.
+        cp = in.ConsumeIntegralInRange<char32_t>(0xA0, 0x10FFFF);
         if (cp >= 0xD800 && cp <= 0xDFFF) cp = 0xFFFD;
         break;
     }
@@ -73,19 +82,24 @@ void TypedCharacters(FuzzedDataProvider& in) {
       // Mostly quick, sometimes a pause as long as the timeout or longer.
       const int gap = in.ConsumeBool() ? 0 : in.ConsumeIntegralInRange<int>(0, 2 * kTimeoutMs);
       if (i > 0 && gap >= kTimeoutMs) whole = false;
+      if (!whole && static_cast<unsigned char>(bytes[i]) <= 0x9F) modelled = false;
       now += Micros{gap} * console::kMicrosPerMilli;
       decoder.Feed(bytes.substr(i, 1), now, got);
     }
-    if (whole) {
+    if (whole && modelled) {
       if (const auto code = ModelCode(cp)) want.push_back(*code);
     }
   }
   if (const auto deadline = decoder.Deadline()) decoder.Settle(*deadline, got);
+  if (!modelled) got.resize(std::min(got.size(), want.size()));
   Require(got == Codes(want), "typed characters decode to other keys");
 }
 
-// The characters of one run of bytes read without a pause, decoded by value.
-void ModelDecode(const std::string& bytes, std::vector<std::uint8_t>& out) {
+bool IsC1(char32_t c) { return c >= 0x80 && c <= 0x9F; }
+
+// The characters of one run of bytes read without a pause, decoded by value. False when
+// the run reaches a C1 control, where the model stops.
+bool ModelDecode(const std::string& bytes, std::vector<std::uint8_t>& out) {
   std::size_t i = 0;
   while (i < bytes.size()) {
     const auto lead = static_cast<unsigned char>(bytes[i]);
@@ -94,8 +108,9 @@ void ModelDecode(const std::string& bytes, std::vector<std::uint8_t>& out) {
       ++i;
       continue;
     }
+    if (IsC1(lead)) return false;
     const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-    if (length == 0 || lead > 0xF4) {  // a continuation byte or a byte that never leads
+    if (length == 0 || lead < 0xC2 || lead > 0xF4) {  // a byte that never leads
       ++i;
       continue;
     }
@@ -109,6 +124,7 @@ void ModelDecode(const std::string& bytes, std::vector<std::uint8_t>& out) {
     if (j == i + static_cast<std::size_t>(length)) {
       constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
       const bool valid = cp >= kShortest[length] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
+      if (valid && IsC1(cp)) return false;
       if (valid) {
         if (const auto code = ModelCode(cp)) out.push_back(*code);
       }
@@ -117,6 +133,7 @@ void ModelDecode(const std::string& bytes, std::vector<std::uint8_t>& out) {
     // starts afresh.
     i = j;
   }
+  return true;
 }
 
 void RawBytes(FuzzedDataProvider& in) {
@@ -126,6 +143,7 @@ void RawBytes(FuzzedDataProvider& in) {
   std::string run;  // bytes since the last pause of the timeout or longer
   Micros now = 0;
   Micros last_byte_at = 0;
+  bool modelled = true;  // false once the model has met a C1 control
   while (in.remaining_bytes() > 0) {
     const int gap = in.ConsumeIntegralInRange<int>(0, 2 * kTimeoutMs);
     std::string piece = in.ConsumeRandomLengthString(16);
@@ -137,15 +155,16 @@ void RawBytes(FuzzedDataProvider& in) {
     now += Micros{gap} * console::kMicrosPerMilli;
     if (piece.empty()) continue;
     if (now - last_byte_at >= KeyDecoder::kEscTimeout) {
-      ModelDecode(run, want);
+      if (modelled) modelled = ModelDecode(run, want);
       run.clear();
     }
     decoder.Feed(piece, now, got);
     last_byte_at = now;
     run += piece;
   }
-  ModelDecode(run, want);
+  if (modelled) modelled = ModelDecode(run, want);
   if (const auto deadline = decoder.Deadline()) decoder.Settle(*deadline, got);
+  if (!modelled) got.resize(std::min(got.size(), want.size()));
   Require(got == Codes(want), "raw bytes decode to other keys than the UTF-8 rules give");
 }
 
