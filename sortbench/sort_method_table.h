@@ -7,7 +7,12 @@
 #include <string_view>
 
 #include "console/cp437.h"
+// Test builds compile the program against methods of their own (tests/support).
+#ifdef SORTBENCH_METHODS_HEADER
+#include SORTBENCH_METHODS_HEADER
+#else
 #include "sortbench/sort_methods.h"
+#endif
 
 namespace sortbench {
 
