@@ -55,6 +55,16 @@ void CallOutput::Keep(const std::string& name, off_t from) {
   if (size > 0) runs_.push_back({name, from, size});
 }
 
+std::string CallOutput::Text(off_t from, std::size_t most) const {
+  std::string text(most, '\0');
+  ssize_t n;
+  do {
+    n = fd_ >= 0 ? pread(fd_, text.data(), most, from) : 0;
+  } while (n < 0 && errno == EINTR);
+  text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+  return text;
+}
+
 void CallOutput::WriteTo(int out) const {
   for (const Run& run : runs_) {
     WriteEvery(out, "--- " + run.name + " printed:\n");

@@ -30,6 +30,8 @@ class CallOutput {
   void Keep(const std::string& name, off_t from);
   // A line said after everything kept (how a run ended).
   void Note(const std::string& line) { notes_.push_back(line); }
+  // What was written from `from` on, at most `most` bytes of it.
+  std::string Text(off_t from, std::size_t most) const;
   bool Empty() const { return runs_.empty() && notes_.empty(); }
   // Everything kept, each run under its name, then the notes.
   void WriteTo(int out) const;
