@@ -7,6 +7,7 @@
 #include "sortbench/frames.h"
 #include "sortbench/leaving_screen.h"
 #include "sortbench/listing.h"
+#include "sortbench/sort_method_table.h"
 
 namespace sortbench {
 namespace {

@@ -6,6 +6,10 @@
 #include <iostream>
 #include <utility>
 
+// As in the program's own method file: plain int copies of elements give no warnings.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wconversion"
+
 namespace sortbench {
 
 // Egyszerü cserés: never ends (a loop whose condition nothing changes).
@@ -51,11 +55,12 @@ void ImprovedBubbleSort(Element Work[], int ElementCount) {
   }
 }
 
-// Beillesztéses: sorts in descending order (its comparison the wrong way round).
+// Beillesztéses: sorts in descending order (its comparison the wrong way round), keeping
+// the element it inserts in an int.
 template <class Element>
 void InsertionSort(Element Work[], int ElementCount) {
   for (int i = 2; i <= ElementCount; ++i) {
-    Element t = Work[i];
+    int t = Work[i];
     int j = i - 1;
     while (j >= 1 && Work[j] < t) {
       Work[j + 1] = Work[j];
@@ -66,3 +71,5 @@ void InsertionSort(Element Work[], int ElementCount) {
 }
 
 }  // namespace sortbench
+
+#pragma GCC diagnostic pop

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string_view>
 
-#include "sortbench/sort_method_table.h"
+#include "sortbench/sort_function.h"
 #include "tools/sort_check/method_check.h"
 
 namespace sortcheck {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "sortbench/sort_method_table.h"
 #include "tools/sort_check/class_check.h"
 #include "tools/sort_check/isolated_check.h"
 #include "tools/sort_check/method_source.h"

@@ -173,7 +173,7 @@ std::string CaseText(const CheckCase& c) {
 }
 
 WorkData CaseData(const CheckCase& c) {
-  return FillData(sortbench::FillPatterns()[c.fillIndex].Fill, c.n, DataSeed(c.fillIndex, c.n));
+  return FillData(c.fillIndex, c.n, DataSeed(c.fillIndex, c.n));
 }
 
 MethodResult CheckMethod(sortbench::SortFunction<ProgramElement> sort) {
