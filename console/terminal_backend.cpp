@@ -1,6 +1,7 @@
 #include "console/terminal_backend.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -132,7 +133,10 @@ CallEnd TerminalBackend::RunGuarded(const GuardedCall& call) {
   const ChildEnd end = child.Finish();
   session_.SetChild(0);
   if (output_ != nullptr) output_->Keep(Cp437ToUtf8(call.name), from);
-  if (!ended) return CallEnd::kReturned;  // broken off: the break ends the program
+  // Ctrl-C reaches the call's process as well as this one, as SIGINT, and may end it
+  // before this process has seen its own: that is the break, not a crash.
+  if (ended && end.kind == ChildEnd::Kind::kSignal && end.value == SIGINT) session_.SignalBreak();
+  if (!ended || BreakSignalled()) return CallEnd::kReturned;  // the break ends the program
   return Conclude(call, end, child.received());
 }
 
