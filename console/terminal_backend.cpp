@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
+#include <system_error>
 #include <utility>
 #include <variant>
 
@@ -115,14 +117,21 @@ bool TerminalBackend::WaitOnce(std::optional<Micros> until, int also) {
 
 CallEnd TerminalBackend::RunGuarded(const GuardedCall& call) {
   const off_t from = output_ != nullptr ? output_->Size() : 0;
-  ChildCall child(
-      [&call](const ChildSender& sender) {
-        call.body();
-        for (const auto& result : call.results) {
-          sender.Send({reinterpret_cast<const char*>(result.data()), result.size()});
-        }
-      },
-      output_ != nullptr ? output_->fd() : -1, CallOutput::kLimit);
+  std::unique_ptr<ChildCall> started;
+  try {
+    started = std::make_unique<ChildCall>(
+        [&call](const ChildSender& sender) {
+          call.body();
+          for (const auto& result : call.results) {
+            sender.Send({reinterpret_cast<const char*>(result.data()), result.size()});
+          }
+        },
+        output_ != nullptr ? output_->fd() : -1, CallOutput::kLimit);
+  } catch (const std::system_error&) {
+    // No process to spare (the user's process limit reached): the call runs here, unguarded.
+    return Backend::RunGuarded(call);
+  }
+  ChildCall& child = *started;
   session_.SetChild(child.pid());
   bool ended = false;
   // Keys typed meanwhile are queued as usual, for the program to read after the call.
