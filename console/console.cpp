@@ -56,6 +56,12 @@ void Console::EndWithBreak() {
   throw ProgramExit{255};
 }
 
+void Console::RunGuarded(const GuardedCall& call) {
+  const CallEnd end = backend_.RunGuarded(call);
+  if (BreakPending()) EndWithBreak();
+  if (end == CallEnd::kCrashed) throw ProgramExit{255};
+}
+
 void Console::TakeKeys(std::optional<Micros> deadline) {
   std::vector<KeyEvent> arrived;
   backend_.WaitForKeys(deadline, arrived);

@@ -112,6 +112,11 @@ class Console {
   // Uniform in 0..k-1, k >= 1.
   std::int32_t RandomBelow(std::int32_t k);
 
+  // Runs `call` through the backend (see Backend::RunGuarded). A break while it runs ends
+  // the program as at a write; a crash ends it with exit code 255, the backend having
+  // noted how.
+  void RunGuarded(const GuardedCall& call);
+
   // Shows the current screen model; the runner calls it once more at the end.
   void Present() {
     Show();

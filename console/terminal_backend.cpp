@@ -1,25 +1,31 @@
 #include "console/terminal_backend.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
+#include <system_error>
 #include <utility>
 #include <variant>
 
+#include "console/cp437.h"
 #include "console/key_queue.h"
 #include "console/size_notice.h"
 #include "console/terminal_queries.h"
+
 #include "console/posix_only.h"  // last: it forbids what the headers above may declare
 
 namespace console {
 
-TerminalBackend::TerminalBackend(TerminalSession& session, Charset charset)
+TerminalBackend::TerminalBackend(TerminalSession& session, Charset charset, CallOutput* output)
     : session_(session),
       charset_(charset),
       options_(TerminalRenderOptions(StartupAttribute())),
-      wanted_(BlankFrame(StartupAttribute())) {
+      wanted_(BlankFrame(StartupAttribute())),
+      output_(output) {
   options_.ascii_stand_ins = charset == Charset::kAscii;
   // A write that waits for room still takes in keys, the break among them.
   session_.SetInputReader([this] {
@@ -84,23 +90,28 @@ void TerminalBackend::SleepUntil(Micros deadline) {
   while (Now() < deadline) WaitOnce(deadline);
 }
 
-void TerminalBackend::WaitOnce(std::optional<Micros> until) {
+bool TerminalBackend::WaitOnce(std::optional<Micros> until, int also) {
   std::optional<Micros> wake = until;
   if (const auto esc = decoder_.Deadline()) wake = wake ? std::min(*wake, *esc) : *esc;
 
   // A resize or continue that came while a frame was being written is acted on first.
   FollowTerminal();
-  pollfd fds[2] = {{session_.wake_fd(), POLLIN, 0}, {session_.in(), POLLIN, 0}};
-  const std::size_t count = input_open_ ? 2 : 1;
+  pollfd fds[3] = {{session_.wake_fd(), POLLIN, 0}};
+  std::size_t count = 1;
+  const std::size_t input = input_open_ ? count++ : 0;
+  const std::size_t other = also >= 0 ? count++ : 0;
+  if (input != 0) fds[input] = {session_.in(), POLLIN, 0};
+  if (other != 0) fds[other] = {also, POLLIN, 0};
   const int ready = wait_.Wait(fds, count, wake);
   if (ready < 0 && errno != EINTR) {
     // Waiting itself failing leaves no way to wait for keys: the program ends as on a break.
     session_.SignalBreak();
-    return;
+    return false;
   }
+  const bool other_ready = ready > 0 && other != 0 && fds[other].revents != 0;
   if (ready > 0) {
     if (fds[0].revents != 0) session_.DrainWakeups();
-    if (input_open_ && fds[1].revents != 0) ReadInput();
+    if (input != 0 && fds[input].revents != 0) ReadInput();
   }
   FollowTerminal();
   if (const auto esc = decoder_.Deadline(); esc && Now() >= *esc) {
@@ -108,6 +119,62 @@ void TerminalBackend::WaitOnce(std::optional<Micros> until) {
     decoder_.Settle(Now(), decoded);
     Take(decoded);
   }
+  return other_ready;
+}
+
+CallEnd TerminalBackend::RunGuarded(const GuardedCall& call) {
+  const off_t from = output_ != nullptr ? output_->Size() : 0;
+  std::unique_ptr<ChildCall> started;
+  try {
+    started = std::make_unique<ChildCall>(
+        [&call](const ChildSender& sender) {
+          call.body();
+          for (const auto& result : call.results) {
+            sender.Send({reinterpret_cast<const char*>(result.data()), result.size()});
+          }
+        },
+        output_ != nullptr ? output_->fd() : -1, CallOutput::kLimit);
+  } catch (const std::system_error&) {
+    // No process to spare (the user's process limit reached): the call runs here, unguarded.
+    return Backend::RunGuarded(call);
+  }
+  ChildCall& child = *started;
+  session_.SetChild(child.pid());
+  bool ended = false;
+  // Keys typed meanwhile are queued as usual, for the program to read after the call.
+  while (!ended && !BreakSignalled()) {
+    if (WaitOnce(std::nullopt, child.fd())) ended = child.Take();
+  }
+  if (!ended) child.Kill();
+  const ChildEnd end = child.Finish();
+  session_.SetChild(0);
+  if (output_ != nullptr) output_->Keep(Cp437ToUtf8(call.name), from);
+  // Ctrl-C reaches the call's process as well as this one, as SIGINT, and may end it
+  // before this process has seen its own: that is the break, not a crash.
+  if (ended && end.kind == ChildEnd::Kind::kSignal && end.value == SIGINT) session_.SignalBreak();
+  if (!ended || BreakSignalled()) return CallEnd::kReturned;  // the break ends the program
+  return Conclude(call, end, child.received());
+}
+
+CallEnd TerminalBackend::Conclude(const GuardedCall& call, const ChildEnd& end,
+                                  const std::string& received) {
+  std::size_t expected = 0;
+  for (const auto& result : call.results) expected += result.size();
+  if (end.kind == ChildEnd::Kind::kReturned && received.size() == expected) {
+    const char* from = received.data();
+    for (const auto& result : call.results) {
+      std::copy_n(reinterpret_cast<const std::byte*>(from), result.size(), result.data());
+      from += result.size();
+    }
+    return CallEnd::kReturned;
+  }
+  // exit(0) from within the call: the process ended before the call returned.
+  const ChildEnd said =
+      end.kind == ChildEnd::Kind::kReturned ? ChildEnd{ChildEnd::Kind::kExited, 0} : end;
+  if (output_ != nullptr) {
+    output_->Note(Cp437ToUtf8(call.name) + ": crashed (" + DescribeEnd(said) + ").");
+  }
+  return CallEnd::kCrashed;
 }
 
 void TerminalBackend::ReadInput() {

@@ -14,6 +14,8 @@
 
 #include "console/ascii_fallback.h"
 #include "console/backend.h"
+#include "console/call_output.h"
+#include "console/child_call.h"
 #include "console/input_wait.h"
 #include "console/key_decoder.h"
 #include "console/renderer.h"
@@ -24,7 +26,9 @@ namespace console {
 class TerminalBackend final : public Backend {
  public:
   // Draws the first picture: a blank screen in the startup attribute (or the size notice).
-  explicit TerminalBackend(TerminalSession& session, Charset charset = Charset::kUtf8);
+  // What guarded calls print goes to `output` (nullptr: thrown away).
+  explicit TerminalBackend(TerminalSession& session, Charset charset = Charset::kUtf8,
+                           CallOutput* output = nullptr);
   ~TerminalBackend() override;
   TerminalBackend(const TerminalBackend&) = delete;
   TerminalBackend& operator=(const TerminalBackend&) = delete;
@@ -35,12 +39,14 @@ class TerminalBackend final : public Backend {
   Micros Now() override;
   TimeOfDay ReadTimeOfDay() override;
   bool BreakSignalled() override { return session_.break_signalled(); }
+  // In a child process; see Backend.
+  CallEnd RunGuarded(const GuardedCall& call) override;
 
  private:
   // Blocks until input, a wake-up, the decoder's Esc deadline or `until` (nullopt: no
   // limit), whichever comes first, then takes in what arrived. With `until` already past
-  // it only looks.
-  void WaitOnce(std::optional<Micros> until);
+  // it only looks. Also ends when `also` (-1: none) is readable, and then says so.
+  bool WaitOnce(std::optional<Micros> until, int also = -1);
   void ReadInput();
   void Take(const std::vector<InputEvent>& decoded);
   void TakeKey(const KeyEvent& key);
@@ -51,6 +57,8 @@ class TerminalBackend final : public Backend {
   // Reads the terminal's size and draws all of `wanted_` from a cleared screen, or the
   // size notice when the terminal is too small.
   void Redraw();
+  // How a guarded call that ended by itself went; its results copied into place.
+  CallEnd Conclude(const GuardedCall& call, const ChildEnd& end, const std::string& received);
 
   TerminalSession& session_;
   const Charset charset_;
@@ -68,6 +76,7 @@ class TerminalBackend final : public Backend {
   // False after end of input or a read error: fd 0 is no longer polled, so a closed
   // terminal cannot make every wait return at once.
   bool input_open_ = true;
+  CallOutput* const output_;
 };
 
 }  // namespace console

@@ -205,9 +205,9 @@ void TerminalSession::InstallSignalHandlers() {
   Handle(SIGCONT, &OnContinue);
   Handle(SIGTSTP, &OnStop);
   // Every signal whose default action ends the process.
-  for (int signal : {SIGTERM, SIGHUP,  SIGQUIT, SIGSEGV,   SIGABRT, SIGBUS,  SIGFPE,
-                     SIGILL,  SIGUSR1, SIGUSR2, SIGALRM,   SIGPIPE, SIGTRAP, SIGSYS,
-                     SIGXCPU, SIGXFSZ, SIGPROF, SIGVTALRM}) {
+  for (int signal :
+       {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGUSR1, SIGUSR2,
+        SIGALRM, SIGPIPE, SIGTRAP, SIGSYS, SIGXCPU, SIGXFSZ, SIGPROF, SIGVTALRM}) {
     Handle(signal, &OnTermination);
   }
 #ifdef SIGEMT
@@ -392,8 +392,18 @@ void TerminalSession::OnInterrupt(int) { RaiseFlag(&TerminalSession::break_signa
 void TerminalSession::OnResize(int) { RaiseFlag(&TerminalSession::resized_); }
 void TerminalSession::OnContinue(int) { RaiseFlag(&TerminalSession::continued_); }
 
-void TerminalSession::OnTermination(int signal) {
+void TerminalSession::RestoreActive() {
   if (TerminalSession* session = active_session.load()) session->RestoreFromHandler();
+}
+
+void TerminalSession::OnTermination(int signal) {
+  if (TerminalSession* session = active_session.load()) {
+    // A child left running would go on computing with nobody to wait for it.
+    if (const pid_t child = session->child_.load(std::memory_order_relaxed); child > 0) {
+      kill(child, SIGKILL);
+    }
+    session->RestoreFromHandler();
+  }
   // End the process the way the signal would have: default action, raised again. It is
   // blocked while this handler runs and arrives as the handler returns; a fault (SIGSEGV
   // from a bad access) also comes back as the faulting instruction runs again.

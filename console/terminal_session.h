@@ -3,6 +3,7 @@
 #pragma once
 
 #include <signal.h>
+#include <sys/types.h>
 #include <termios.h>
 
 #include <atomic>
@@ -65,6 +66,14 @@ class TerminalSession {
   bool TakeResized() { return resized_.exchange(false, std::memory_order_relaxed); }
   bool TakeContinued() { return continued_.exchange(false, std::memory_order_relaxed); }
 
+  // The child process a guarded call runs in (0: none), ended with the program when a
+  // signal ends it.
+  void SetChild(pid_t child) { child_.store(child, std::memory_order_relaxed); }
+
+  // Gives the terminal of the active session back, if there is one, from wherever the
+  // process is about to end (a sanitizer's report, say). Async-signal-safe.
+  static void RestoreActive();
+
   // The terminal's size, or nullopt when it does not say (a size of 0 x 0 included).
   std::optional<WindowSize> QueryWindowSize() const;
 
@@ -87,9 +96,9 @@ class TerminalSession {
   void SetAutowrapFound(bool on) { autowrap_found_off_.store(!on, std::memory_order_relaxed); }
 
   // The modes set at the start, and what puts them back (also written by signal handlers).
-  static constexpr char kStartModes[] = "\x1b[?7l";                // autowrap off
-  static constexpr char kRestoreModes[] = "\x1b[0m\x1b[?7h";       // SGR 0, autowrap on
-  static constexpr char kRestoreModesWrapOff[] = "\x1b[0m";       // SGR 0, autowrap left off
+  static constexpr char kStartModes[] = "\x1b[?7l";           // autowrap off
+  static constexpr char kRestoreModes[] = "\x1b[0m\x1b[?7h";  // SGR 0, autowrap on
+  static constexpr char kRestoreModesWrapOff[] = "\x1b[0m";   // SGR 0, autowrap left off
 
  private:
   class Undo {
@@ -147,6 +156,7 @@ class TerminalSession {
   std::atomic<bool> resized_{false};
   std::atomic<bool> continued_{false};
   std::atomic<bool> autowrap_found_off_{false};
+  std::atomic<pid_t> child_{0};
   // The stack the handlers run on, so that a crash from a stack overflow can still give
   // the terminal back.
   std::unique_ptr<char[]> signal_stack_;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "sortbench/workbench.h"
@@ -12,6 +13,12 @@ namespace sortbench {
 
 // Writes Master[1..n] from the console's random source.
 using FillPattern = void (*)(Workbench&, std::int32_t n);
+
+// A number drawn uniformly from 0..k-1, as Console::RandomBelow draws it.
+using RandomBelow = std::function<std::int32_t(std::int32_t k)>;
+// The same pattern into master[1..n] of any array of n + 1 elements: for the tools, which
+// fill more than the program's 1000.
+using FillArray = void (*)(std::int16_t* master, std::int32_t n, const RandomBelow& below);
 
 void AscendingPattern(Workbench& bench, std::int32_t n);
 void DescendingPattern(Workbench& bench, std::int32_t n);
@@ -22,6 +29,7 @@ void NearlySortedPattern(Workbench& bench, std::int32_t n);
 struct NamedFillPattern {
   std::string_view MenuText;  // code page 437, as the fill menu names it
   FillPattern Fill;
+  FillArray FillAny;
 };
 
 // In the fill menu's order.

@@ -1,10 +1,13 @@
 #include "sortbench/sort_menu.h"
 
+#include <span>
+
 #include "console/clock.h"
 #include "console/cp437.h"
 #include "sortbench/frames.h"
 #include "sortbench/leaving_screen.h"
 #include "sortbench/listing.h"
+#include "sortbench/sort_method_table.h"
 
 namespace sortbench {
 namespace {
@@ -13,8 +16,7 @@ using namespace console::literals;
 
 constexpr std::uint8_t kScreenTitleRow = 12;
 
-constexpr SortMethod kSimpleExchange{"Egyszerü cserés rendezés"_cp437, 28,
-                                     "Egyszerü cserés"_cp437,
+constexpr SortMethod kSimpleExchange{"Egyszerü cserés rendezés"_cp437, 28, "Egyszerü cserés"_cp437,
                                      SimpleExchangeSort<ProgramElement>};
 constexpr SortMethod kMinimumSelection{"Minimumkiválasztásos rendezés"_cp437, 26,
                                        "Minimumkiválasztásos"_cp437,
@@ -24,6 +26,10 @@ constexpr SortMethod kImprovedBubble{"Javított buborék"_cp437, 32, "Javított 
                                      ImprovedBubbleSort<ProgramElement>};
 constexpr SortMethod kInsertion{"Beillesztéses"_cp437, 36, "Beillesztéses"_cp437,
                                 InsertionSort<ProgramElement>};
+
+std::span<std::byte> AsBytes(std::int32_t& value) {
+  return std::as_writable_bytes(std::span(&value, 1));
+}
 
 // One parameterless menu action per method.
 template <const SortMethod& Method>
@@ -76,9 +82,17 @@ void TimedSortRun(Workbench& bench, SortFunction<ProgramElement> sort,
   // The console shows the screen only when the program waits, and a sort never waits:
   // shown here, outside the timed span, the method's name stays up for the whole run.
   bench.console.Present();
-  StartClock(bench);
-  sort(bench.Work.data(), bench.ElementCount);
-  StopClock(bench);
+  // The method is a student's: it may never return, crash or print. Guarded, none of that
+  // can take the program down, and the clock is read immediately around the call.
+  bench.console.RunGuarded(
+      {listingTitle,
+       [&bench, sort] {
+         StartClock(bench);
+         sort(bench.Work.data(), bench.ElementCount);
+         StopClock(bench);
+       },
+       {std::as_writable_bytes(std::span(bench.Work)), AsBytes(bench.StartTime),
+        AsBytes(bench.EndTime), AsBytes(bench.ElapsedTime)}});
   ShowElapsed(bench, listingTitle);
   bench.Work = bench.Master;
 }

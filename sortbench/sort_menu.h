@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "sortbench/menu.h"
-#include "sortbench/sort_method_table.h"
+#include "sortbench/sort_function.h"
 
 namespace sortbench {
 

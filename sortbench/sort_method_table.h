@@ -7,22 +7,15 @@
 #include <string_view>
 
 #include "console/cp437.h"
+#include "sortbench/sort_function.h"
+// Test builds compile the program against methods of their own (tests/support).
+#ifdef SORTBENCH_METHODS_HEADER
+#include SORTBENCH_METHODS_HEADER
+#else
 #include "sortbench/sort_methods.h"
+#endif
 
 namespace sortbench {
-
-// Sorts Work[1..ElementCount] ascending in place.
-template <class Element>
-using SortFunction = void (*)(Element Work[], int ElementCount);
-
-// What the program sorts.
-using ProgramElement = std::int16_t;
-
-template <class Element>
-struct NamedSortMethod {
-  std::string_view MenuText;  // code page 437, as the sort menu names it
-  SortFunction<Element> Sort;
-};
 
 // In the sort menu's order.
 template <class Element>

@@ -19,6 +19,12 @@
 
 #include <utility>
 
+// A plain int works for a copy of an element too (`int t = Work[i];`): putting it back
+// into Work narrows it to the element's 16 bits, which is what is meant here, so the
+// compiler is not asked to warn about it in this file.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wconversion"
+
 namespace sortbench {
 
 // The empty bodies stay open, two lines, ready for the code that goes in them.
@@ -52,3 +58,5 @@ void InsertionSort([[maybe_unused]] Element Work[], [[maybe_unused]] int Element
 // clang-format on
 
 }  // namespace sortbench
+
+#pragma GCC diagnostic pop

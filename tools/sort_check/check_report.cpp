@@ -3,7 +3,8 @@
 #include <string>
 
 #include "console/cp437.h"
-#include "tools/sort_check/method_check.h"
+#include "tools/sort_check/isolated_check.h"
+#include "tools/sort_check/method_source.h"
 
 namespace sortcheck {
 namespace {
@@ -14,32 +15,56 @@ std::string SizesText() {
   return text;
 }
 
+// The function's name as it stands in the method file, for the methods in the menu's order.
+constexpr std::array<std::string_view, 5> kFunctionNames{"SimpleExchangeSort",
+                                                         "MinimumSelectionSort", "BubbleSort",
+                                                         "ImprovedBubbleSort", "InsertionSort"};
+
 void ReportMethod(const std::string& name, const MethodResult& result, std::ostream& out) {
   switch (result.verdict) {
     case Verdict::kNotWrittenYet:
-      out << name << ": not written yet (its function leaves the numbers as they are), skipped.\n";
-      return;
+      out << name << ": not written yet (its function body is empty), skipped.\n";
+      break;
     case Verdict::kSorts:
       out << name << ": sorts. " << result.runs << " runs, every fill at " << SizesText()
           << " elements.\n";
-      return;
+      break;
     case Verdict::kFails:
       out << name << ": DOES NOT SORT. " << result.failedRuns << " of " << result.runs
-          << " runs went wrong; the first:\n  " << result.firstFailure << ".\n";
-      return;
+          << " runs went wrong; the first:\n  " << result.firstFailure << "\n";
+      break;
+    case Verdict::kDidNotFinish:
+    case Verdict::kCrashed:
+      out << name << ": " << result.firstFailure << "\n";
+      break;
   }
+  out.flush();
 }
 
 }  // namespace
 
-bool ReportMethods(const ProgramMethods& methods, std::ostream& out) {
-  bool allSort = true;
-  for (const auto& method : methods) {
-    const MethodResult result = CheckMethod(method.Sort);
-    ReportMethod(console::Cp437ToUtf8(method.MenuText), result, out);
-    if (result.verdict == Verdict::kFails) allSort = false;
+std::array<MethodResult, 5> ReportMethods(const ProgramMethods& methods,
+                                          const CheckOptions& options, std::ostream& out) {
+  std::array<MethodResult, 5> results{};
+  for (std::size_t i = 0; i < methods.size(); ++i) {
+    const bool empty =
+        !options.source.empty() && BodyIsEmpty(options.source, kFunctionNames[i]).value_or(false);
+    if (!empty) {
+      results[i] = options.isolated ? CheckMethodInChild(methods[i].Sort, options.timeLimitSeconds)
+                                    : CheckMethod(methods[i].Sort);
+    }
+    ReportMethod(console::Cp437ToUtf8(methods[i].MenuText), results[i], out);
   }
-  return allSort;
+  return results;
+}
+
+bool AllSort(const std::array<MethodResult, 5>& results) {
+  for (const MethodResult& result : results) {
+    if (result.verdict != Verdict::kNotWrittenYet && result.verdict != Verdict::kSorts) {
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace sortcheck

@@ -3,14 +3,30 @@
 
 #include <array>
 #include <ostream>
+#include <string_view>
 
-#include "sortbench/sort_method_table.h"
+#include "sortbench/sort_function.h"
+#include "tools/sort_check/method_check.h"
 
 namespace sortcheck {
 
 using ProgramMethods = std::array<sortbench::NamedSortMethod<sortbench::ProgramElement>, 5>;
 
-// One paragraph per method; true when no written method fails.
-bool ReportMethods(const ProgramMethods& methods, std::ostream& out);
+struct CheckOptions {
+  // The method file's text: a method whose body is empty there is not written yet.
+  // Empty: every method counts as written.
+  std::string_view source;
+  double timeLimitSeconds = 10;
+  // Each method in a child process of its own; off only for methods known to return.
+  bool isolated = true;
+};
+
+// One paragraph per method, each flushed as it is written; the results in the methods'
+// order.
+std::array<MethodResult, 5> ReportMethods(const ProgramMethods& methods,
+                                          const CheckOptions& options, std::ostream& out);
+
+// Whether no written method fails.
+bool AllSort(const std::array<MethodResult, 5>& results);
 
 }  // namespace sortcheck

@@ -1,19 +1,17 @@
 #include "tools/sort_check/test_data.h"
 
-#include "console/console.h"
 #include "console/random_source.h"
-#include "console/scripted_backend.h"
 
 namespace sortcheck {
 
-WorkData FillData(sortbench::FillPattern fill, int n, std::uint32_t seed) {
-  // The generators draw through a console; this one is never shown.
-  console::ScriptedBackend backend;
+WorkData FillData(int fillIndex, int n, std::uint32_t seed) {
   console::Pcg32Random random(seed);
-  console::Console console(backend, random);
-  sortbench::Workbench bench(console);
-  fill(bench, n);
-  return WorkData(bench.Master.begin(), bench.Master.begin() + n + 1);
+  WorkData data(static_cast<std::size_t>(n) + 1, 0);
+  sortbench::FillPatterns()[static_cast<std::size_t>(fillIndex)].FillAny(
+      data.data(), n, [&random](std::int32_t k) {
+        return static_cast<std::int32_t>(random.Below(k < 1 ? 1 : static_cast<std::uint32_t>(k)));
+      });
+  return data;
 }
 
 }  // namespace sortcheck

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "sortbench/fill_patterns.h"
-#include "sortbench/sort_method_table.h"
+#include "sortbench/sort_function.h"
 
 namespace sortcheck {
 
@@ -15,8 +15,9 @@ using sortbench::ProgramElement;
 // Element 0 is unused, as in Work: element i is Work[i] for i in 1..n.
 using WorkData = std::vector<ProgramElement>;
 
-// Master[1..n] as `fill` makes it with a random source seeded with `seed`.
-WorkData FillData(sortbench::FillPattern fill, int n, std::uint32_t seed);
+// Master[1..n] as the fill menu's pattern `fillIndex` makes it with a random source seeded
+// with `seed`; n may be larger than the program's 1000.
+WorkData FillData(int fillIndex, int n, std::uint32_t seed);
 
 }  // namespace sortcheck
 

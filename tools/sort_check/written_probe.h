@@ -1,7 +1,7 @@
 // Whether a student has started on a method yet.
 #pragma once
 
-#include "sortbench/sort_method_table.h"
+#include "sortbench/sort_function.h"
 
 namespace sortcheck {
 

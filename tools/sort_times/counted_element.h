@@ -6,7 +6,7 @@
 #include <compare>
 #include <cstdint>
 
-#include "sortbench/sort_method_table.h"
+#include "sortbench/sort_function.h"
 
 namespace sorttimes {
 

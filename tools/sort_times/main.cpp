@@ -1,6 +1,7 @@
 // sort_times: the times table of the methods written in sortbench/sort_methods.h.
 #include <iostream>
 
+#include "sortbench/sort_method_table.h"
 #include "tools/sort_times/times_table.h"
 
 namespace {

@@ -23,8 +23,10 @@ void PrintHeader(int repeats, std::ostream& out) {
       << " runs; comparisons and element moves of one run (a swap is 3 moves).\n"
       << "The data come from the fill menu's generators with fixed seeds.\n\n"
       << Column("Method", 22) << Column("Fill", 18) << std::setw(5) << "n"
-      << "  " << std::setw(10) << "median" << "  " << std::setw(12) << "comparisons"
-      << "  " << std::setw(10) << "moves" << "\n"
+      << "  " << std::setw(10) << "median"
+      << "  " << std::setw(12) << "comparisons"
+      << "  " << std::setw(10) << "moves"
+      << "\n"
       << Column("", 47) << std::string(8, ' ') << "µs\n";
 }
 
@@ -35,8 +37,7 @@ std::vector<TableRow> MeasureMethod(const MethodToMeasure& method, int repeats) 
   const auto fills = sortbench::FillPatterns();
   for (int f = 0; f < static_cast<int>(fills.size()); ++f) {
     for (const int n : kTableSizes) {
-      const sortcheck::WorkData data =
-          sortcheck::FillData(fills[f].Fill, n, sortcheck::DataSeed(f, n));
+      const sortcheck::WorkData data = sortcheck::FillData(f, n, sortcheck::DataSeed(f, n));
       rows.push_back({method.MenuText, fills[f].MenuText, n,
                       MedianMicros(method.Sort, data, repeats),
                       CountRun(method.CountedSort, data)});
@@ -52,8 +53,8 @@ void PrintRows(const std::vector<TableRow>& rows, std::ostream& out) {
     previous = row.method;
     out << Column(row.method, 22) << Column(row.fill, 18) << std::setw(5) << row.n << "  "
         << std::setw(10) << std::fixed << std::setprecision(1) << row.medianMicros << "  "
-        << std::setw(12) << row.counts.comparisons << "  " << std::setw(10)
-        << row.counts.moves << "\n";
+        << std::setw(12) << row.counts.comparisons << "  " << std::setw(10) << row.counts.moves
+        << "\n";
   }
 }
 

@@ -34,7 +34,6 @@ std::vector<TableRow> MeasureMethod(const MethodToMeasure& method, int repeats);
 void PrintRows(const std::vector<TableRow>& rows, std::ostream& out);
 
 // The whole table for the written methods, then the names of the others.
-void PrintTimesTable(const std::array<MethodToMeasure, 5>& methods, int repeats,
-                     std::ostream& out);
+void PrintTimesTable(const std::array<MethodToMeasure, 5>& methods, int repeats, std::ostream& out);
 
 }  // namespace sorttimes
