@@ -15,7 +15,8 @@ bool IsBlank(std::uint8_t code) { return kCp437ToUnicode[code] == U' '; }
 
 // Whether a cell drawn in `pen` looks as `cell` should: a blank shows only its background.
 bool Draws(std::uint8_t pen, const Cell& cell) {
-  return pen == cell.attribute || (IsBlank(cell.code) && Background(pen) == Background(cell.attribute));
+  return pen == cell.attribute ||
+         (IsBlank(cell.code) && Background(pen) == Background(cell.attribute));
 }
 
 int Digits(int n) { return n < 10 ? 1 : n < 100 ? 2 : 4; }
@@ -149,7 +150,8 @@ class Painter {
 
   // A blank in the terminal's default background, which an erase leaves behind.
   bool IsDefaultBlank(const Cell& cell) const {
-    return IsBlank(cell.code) && Background(cell.attribute) == Background(options_->startup_attribute);
+    return IsBlank(cell.code) &&
+           Background(cell.attribute) == Background(options_->startup_attribute);
   }
 
   int SgrLength(std::uint8_t from, std::uint8_t to) const {
@@ -192,8 +194,8 @@ class Painter {
       for (int c = column_; c < column; ++c) {
         if (!Draws(pen, next_->at(c, row))) return;
       }
-      const int cost = static_cast<int>(vertical.size()) + SgrLength(pen_, pen) + glyphs +
-                       PenCost(pen, target);
+      const int cost =
+          static_cast<int>(vertical.size()) + SgrLength(pen_, pen) + glyphs + PenCost(pen, target);
       if (cost >= best) return;
       best = cost;
       move = Move{Move::Kind::kRewrite, row - row_, vertical};
@@ -216,15 +218,23 @@ class Painter {
       if (Changed(c, row)) last = c;
     }
     const Cell& first = next_->at(column, row);
-    int write = (Draws(pen_, first) ? 0 : SgrLength(pen_, options_->startup_attribute)) +
-                last - column + 1;
+    int write =
+        (Draws(pen_, first) ? 0 : SgrLength(pen_, options_->startup_attribute)) + last - column + 1;
     int erase = SgrLength(pen_, options_->startup_attribute);
     Erase choice;
     if (end < kColumns) {
       choice = Erase{Erase::Kind::kCharacters, last - column + 1};
       erase += CsiLength(choice.count);
       // ECH leaves the cursor where it was; writing would have moved it past the run.
-      if (changes_.last[row] > end) erase += CsiLength(last + 1 - column);
+      if (changes_.last[row] > end) {
+        erase += CsiLength(last + 1 - column);
+      } else if (IsLastChange(row)) {
+        // Then the cursor goes where the frame wants it: often back to the run's start, as
+        // when typed text is taken away (BS BS BS ESC[3X rather than BS BS BS, 3 blanks
+        // and BS BS BS).
+        write += MoveLength(last + 1, row);
+        erase += MoveLength(column, row);
+      }
     } else {
       choice = Erase{Erase::Kind::kLine};
       erase += 3;
@@ -237,6 +247,21 @@ class Painter {
       }
     }
     return erase < write ? choice : Erase{};
+  }
+
+  // Whether nothing after `row` changes.
+  bool IsLastChange(int row) const {
+    for (int r = row + 1; r <= kRows; ++r) {
+      if (changes_.count[r] > 0) return false;
+    }
+    return true;
+  }
+
+  // Bytes of the final move from (column, row) to the frame's cursor.
+  int MoveLength(int column, int row) const {
+    if (column == next_->cursor_column && row == next_->cursor_row) return 0;
+    return static_cast<int>(
+        ShortestMove(column, row, next_->cursor_column, next_->cursor_row).bytes.size());
   }
 
   void ApplyErase(const Erase& erase, int column, int row) {
@@ -291,7 +316,7 @@ class Painter {
     }
     const auto recoloured = static_cast<std::uint8_t>((pen_ & 0x8F) | (cell.attribute & 0x70));
     return SgrLength(pen_, recoloured) < SgrLength(pen_, cell.attribute) ? recoloured
-                                                                          : cell.attribute;
+                                                                         : cell.attribute;
   }
 
   // Sends the frame's glyph at the cursor in the current pen.
@@ -303,7 +328,8 @@ class Painter {
       AppendCp437AsUtf8(out_, code);
     }
     image_.at(column, row) = Cell{code, pen_};
-    const bool one_column = options_->ascii_stand_ins || !options_->wide_glyphs || IsAsciiGlyph(code);
+    const bool one_column =
+        options_->ascii_stand_ins || !options_->wide_glyphs || IsAsciiGlyph(code);
     column_ = one_column && column_ < kColumns ? column_ + 1 : 0;
   }
 
@@ -346,17 +372,58 @@ std::string RenderFirstPicture(TerminalImage& shown, const RenderOptions& option
   return SelectGraphicRendition(options.startup_attribute, options) + "\x1b[2J\x1b[H";
 }
 
-std::string Render(TerminalImage& shown, const Frame& next, const RenderOptions& options) {
+namespace {
+
+// Draws `next` over what `shown` has, row by row, and ends with the cursor in its place.
+Painter Paint(const TerminalImage& shown, const Frame& next, const RenderOptions& options) {
   Painter painter(shown, next, options);
   for (int row = 1; row <= kRows && !painter.erased_below(); ++row) painter.PaintRow(row);
   painter.Reach(next.cursor_column, next.cursor_row, nullptr);
-  shown = painter.Image();
-  if (options.synchronized_output && painter.runs() > 1) {
-    // Cells changed in more than one place: the terminal holds the picture until the
-    // end mark, so no half-drawn frame is seen. One run cannot tear and goes out bare.
-    return kBeginSynchronizedUpdate + painter.Take() + kEndSynchronizedUpdate;
+  return painter;
+}
+
+// The fewest bytes drawing `next` on a cleared screen could take: its glyphs that are not
+// blanks in the default colours, and the clear (ED 2) itself.
+std::size_t ClearedDrawAtLeast(const Frame& next, const RenderOptions& options) {
+  std::size_t bytes = 4;
+  for (const Cell& cell : next.cells) {
+    const char32_t cp = kCp437ToUnicode[cell.code];
+    if (cp == U' ' && Background(cell.attribute) == Background(options.startup_attribute)) continue;
+    bytes += options.ascii_stand_ins || cp < 0x80 ? 1 : cp < 0x800 ? 2 : 3;
   }
-  return painter.Take();
+  return bytes;
+}
+
+}  // namespace
+
+std::string Render(TerminalImage& shown, const Frame& next, const RenderOptions& options) {
+  Painter painter = Paint(shown, next, options);
+  std::string bytes = painter.Take();
+  TerminalImage image = painter.Image();
+  int runs = painter.runs();
+  if (ClearedDrawAtLeast(next, options) < bytes.size()) {
+    // Much of the screen goes blank: clearing it (ED 2 in the default colours, the cursor
+    // staying put) and drawing what is left may be shorter.
+    TerminalImage cleared{BlankFrame(options.startup_attribute), options.startup_attribute};
+    cleared.frame.cursor_column = shown.frame.cursor_column;
+    cleared.frame.cursor_row = shown.frame.cursor_row;
+    Painter redraw = Paint(cleared, next, options);
+    std::string clear =
+        ShortestSgr(shown.pen, options.startup_attribute, options.startup_attribute) + "\x1b[2J" +
+        redraw.Take();
+    if (clear.size() < bytes.size()) {
+      bytes = std::move(clear);
+      image = redraw.Image();
+      runs = redraw.runs() + 1;
+    }
+  }
+  shown = image;
+  if (options.synchronized_output && runs > 1 && bytes.size() >= kSynchronizedOutputAtLeast) {
+    // A frame this large may reach the terminal in more than one read, and the terminal
+    // could show the first part before the rest arrives: it is held until the end mark.
+    return kBeginSynchronizedUpdate + bytes + kEndSynchronizedUpdate;
+  }
+  return bytes;
 }
 
 }  // namespace console
