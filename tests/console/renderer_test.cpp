@@ -336,6 +336,29 @@ const AfterFrameCase kAfterFrameCases[] = {
        CursorAt(f, 13, 4);
      },
      "   "},
+    {"TextTakenAwayBehindTheCursorIsErasedByCount",
+     [](Frame& f) {
+       for (int c = 10; c <= 12; ++c) Put(f, c, 4, 'x');
+       Put(f, 60, 4, 'y');
+       CursorAt(f, 13, 4);
+     },
+     [](Frame& f) {
+       for (int c = 10; c <= 12; ++c) Put(f, c, 4, ' ');
+       CursorAt(f, 10, 4);
+     },
+     "\b\b\b\x1b[3X"},
+    {"ScreenMostlyGoneIsClearedAndDrawnAfresh",
+     [](Frame& f) {
+       for (Cell& cell : f.cells) cell = Cell{'x', 0x0F};
+       CursorAt(f, 1, 1);
+     },
+     [](Frame& f) {
+       f = BlankFrame(kDefaultAttribute);
+       Put(f, 1, 1, 'a');
+       Put(f, 79, 25, 'b');
+       CursorAt(f, 80, 25);
+     },
+     "\x1b[m\x1b[2Ja\x1b[25;79Hb"},
     {"EraseIsSentInTheDefaultPen",
      [](Frame& f) {
        for (int c = 1; c <= 20; ++c) Put(f, c, 3, 'x', 0x0F);
