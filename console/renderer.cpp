@@ -264,7 +264,32 @@ class Painter {
         ShortestMove(column, row, next_->cursor_column, next_->cursor_row).bytes.size());
   }
 
+  // An EL or ED may start at any default blank before `column` as well: the frame wants
+  // those cells blank anyway. The start the cursor reaches in the fewest bytes (the first
+  // column is often a CR or an `ESC[9H` away).
+  // Only for the frame's last change (an ED always is), so that the move on from there is
+  // the final one.
+  int CheaperStart(int column, int row, bool below) const {
+    int start = column;
+    while (start > 1 && IsDefaultBlank(next_->at(start - 1, row))) --start;
+    if (start == column || (column_ == column && row_ == row)) return column;
+    if (!below && !IsLastChange(row)) return column;
+    for (int c = column; c <= kColumns; ++c) {
+      if (!IsDefaultBlank(next_->at(c, row))) return column;
+    }
+    const auto length = [this, row](int c) {
+      const int to = c == column_ && row == row_
+                         ? 0
+                         : static_cast<int>(ShortestMove(column_, row_, c, row).bytes.size());
+      return to + MoveLength(c, row);
+    };
+    return length(start) < length(column) ? start : column;
+  }
+
   void ApplyErase(const Erase& erase, int column, int row) {
+    if (erase.kind == Erase::Kind::kLine || erase.kind == Erase::Kind::kBelow) {
+      column = CheaperStart(column, row, erase.kind == Erase::Kind::kBelow);
+    }
     Reach(column, row, nullptr);
     SetPen(options_->startup_attribute);
     StartRun();

@@ -315,6 +315,20 @@ const AfterFrameCase kAfterFrameCases[] = {
        for (int r = 3; r <= 20; ++r) Put(f, 1, r, ' '), Put(f, 70, r, ' ');
      },
      "\x1b[J"},
+    {"EraseBelowStartsAtTheBlankColumnThatIsNearer",
+     [](Frame& f) {
+       for (int r = 9; r <= 12; ++r) {
+         for (int c = 3; c <= 40; ++c) Put(f, c, r, 'x');
+       }
+       CursorAt(f, 30, 5);
+     },
+     [](Frame& f) {
+       for (int r = 9; r <= 12; ++r) {
+         for (int c = 3; c <= 40; ++c) Put(f, c, r, ' ');
+       }
+       CursorAt(f, 1, 9);
+     },
+     "\x1b[9H\x1b[J"},
     {"StretchInsideARowIsErasedByCount",
      [](Frame& f) {
        for (int c = 10; c <= 40; ++c) Put(f, c, 4, 'x');
@@ -525,6 +539,7 @@ TEST(Renderer, EveryCodeComesOutAsItsGlyphAndNeverAsAControl) {
     Frame next = shown.frame;
     next.at(10, 5).code = static_cast<std::uint8_t>(code);
     const SplitOutput out = Split(Render(shown, next, RenderOptions{}));
+    if (kCp437ToUnicode[code] == U' ' && out.text.empty()) continue;  // erased instead
     ASSERT_EQ(out.text.size(), 1u) << "code " << code;
     EXPECT_EQ(out.text[0], kCp437ToUnicode[code]) << "code " << code;
     EXPECT_FALSE(IsControl(out.text[0])) << "code " << code;
