@@ -253,6 +253,12 @@ const AfterFrameCase kAfterFrameCases[] = {
        CursorAt(f, 2, 4);
      },
      "\n\rx"},
+    {"CupOnTheFirstRowLeavesTheRowOut", [](Frame& f) { CursorAt(f, 1, 5); },
+     [](Frame& f) {
+       Put(f, 50, 1, 'x');
+       CursorAt(f, 51, 1);
+     },
+     "\x1b[;50Hx"},
     {"FarAwayIsCup", [](Frame&) {},
      [](Frame& f) {
        Put(f, 70, 20, 'x');
