@@ -407,16 +407,25 @@ Painter Paint(const TerminalImage& shown, const Frame& next, const RenderOptions
   return painter;
 }
 
-// The fewest bytes drawing `next` on a cleared screen could take: its glyphs that are not
-// blanks in the default colours, and the clear (ED 2) itself.
-std::size_t ClearedDrawAtLeast(const Frame& next, const RenderOptions& options) {
+// Whether clearing the screen and drawing `next` afresh might beat `direct` bytes: only
+// when many cells must go blank (else the direct way, which sends only what changed, is
+// as short), and when `next`'s glyphs (all but its blanks in the default colours) and the
+// clear itself come to fewer bytes.
+bool WorthClearing(const Frame& shown, const Frame& next, const RenderOptions& options,
+                   std::size_t direct) {
+  constexpr int kFewestBlanked = kColumns / 2;
   std::size_t bytes = 4;
-  for (const Cell& cell : next.cells) {
+  int blanked = 0;
+  for (std::size_t i = 0; i < next.cells.size(); ++i) {
+    const Cell& cell = next.cells[i];
     const char32_t cp = kCp437ToUnicode[cell.code];
-    if (cp == U' ' && Background(cell.attribute) == Background(options.startup_attribute)) continue;
+    if (cp == U' ' && Background(cell.attribute) == Background(options.startup_attribute)) {
+      if (!LookTheSame(shown.cells[i], cell)) ++blanked;
+      continue;
+    }
     bytes += options.ascii_stand_ins || cp < 0x80 ? 1 : cp < 0x800 ? 2 : 3;
   }
-  return bytes;
+  return blanked >= kFewestBlanked && bytes < direct;
 }
 
 }  // namespace
@@ -426,7 +435,7 @@ std::string Render(TerminalImage& shown, const Frame& next, const RenderOptions&
   std::string bytes = painter.Take();
   TerminalImage image = painter.Image();
   int runs = painter.runs();
-  if (ClearedDrawAtLeast(next, options) < bytes.size()) {
+  if (WorthClearing(shown.frame, next, options, bytes.size())) {
     // Much of the screen goes blank: clearing it (ED 2 in the default colours, the cursor
     // staying put) and drawing what is left may be shorter.
     TerminalImage cleared{BlankFrame(options.startup_attribute), options.startup_attribute};
