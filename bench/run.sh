@@ -8,13 +8,14 @@ cd "$(dirname "$0")/.."
 build="${1:-build/bench}"
 
 cmake --preset default -B "$build" -DBUILD_BENCHMARKS=ON >/dev/null
-cmake --build "$build" -j2 --target sortbench movecount bytes_bench terminal_bench render_bench \
+cmake --build "$build" -j2 --target sortbench movecount bytes_bench tear_probe terminal_bench render_bench \
   >/dev/null
 
 rows=$(mktemp)
 trap 'rm -f "$rows"' EXIT
 
 "$build/bench/bytes_bench" >>"$rows"
+"$build/bench/tear_probe" >>"$rows"
 "$build/bench/render_bench" --benchmark_format=csv --benchmark_repetitions=5 \
     --benchmark_report_aggregates_only=true 2>/dev/null |
   awk -F, '$1 ~ /_median"?$/ {

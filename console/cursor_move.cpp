@@ -10,6 +10,7 @@ std::string CursorPosition(int column, int row) {
   // CUP - ECMA-48 8.3.21; an omitted parameter means 1.
   if (column == 1 && row == 1) return "\x1b[H";
   if (column == 1) return "\x1b[" + std::to_string(row) + "H";
+  if (row == 1) return "\x1b[;" + std::to_string(column) + "H";
   return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
 }
 
@@ -35,8 +36,8 @@ Move ShortestMove(int from_column, int from_row, int column, int row) {
   if (column < from_column) {
     const int back = from_column - column;
     consider(back <= 3 ? Kind::kBackspace : Kind::kBack,
-             vertical + (back <= 3 ? std::string(static_cast<std::size_t>(back), '\b')
-                                   : Csi(back, 'D')));
+             vertical +
+                 (back <= 3 ? std::string(static_cast<std::size_t>(back), '\b') : Csi(back, 'D')));
   } else if (column == from_column) {
     consider(Kind::kVertical, vertical);
   } else {

@@ -24,7 +24,8 @@ struct Move {
 // A CSI sequence with one parameter, left out where it is the default 1.
 std::string Csi(int n, char final);
 
-// The CUP sequence that puts the cursor at screen `column`, `row` (1-based).
+// The CUP sequence that puts the cursor at screen `column`, `row` (1-based), each
+// parameter left out where it is 1 (`ESC[;50H`, `ESC[7H`, `ESC[H`).
 std::string CursorPosition(int column, int row);
 
 // The lines stepped from `from_row` to `to_row`: LF (output processing is off, so it

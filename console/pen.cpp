@@ -60,8 +60,8 @@ std::string ShortestSgr(std::uint8_t pen, std::uint8_t attribute, std::uint8_t s
   const auto add = [&sgr](std::initializer_list<char> parameter) { sgr.Add(parameter); };
   const int flags = Flags(attribute, startup);
   const int changed = flags ^ Flags(pen, startup);
-  if (changed & kIntensityBit) flags & kIntensityBit ? add({'1'}) : add({'2', '2'});
-  if (changed & kBlinkBit) flags & kBlinkBit ? add({'5'}) : add({'2', '5'});
+  if (changed & kIntensityBit) flags& kIntensityBit ? add({'1'}) : add({'2', '2'});
+  if (changed & kBlinkBit) flags& kBlinkBit ? add({'5'}) : add({'2', '5'});
   if (Foreground(attribute) != Foreground(pen)) {
     Foreground(attribute) == Foreground(startup)
         ? add({'3', '9'})
@@ -73,7 +73,8 @@ std::string ShortestSgr(std::uint8_t pen, std::uint8_t attribute, std::uint8_t s
         : add({'4', kPcToAnsiColour[Background(attribute)]});
   }
   std::string change = std::move(sgr).Finish();
-  std::string from_reset = SgrFromReset(attribute, startup);
+  // SGR 0 with its parameter left out and the rest after it: ESC [ ; 1 m is ESC [ 0 ; 1 m.
+  std::string from_reset = SgrFromReset(attribute, startup).erase(2, 1);
   return change.size() < from_reset.size() ? change : from_reset;
 }
 

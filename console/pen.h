@@ -14,8 +14,9 @@ constexpr int Background(std::uint8_t attribute) { return (attribute >> 4) & 0x0
 // differs from the startup attribute.
 std::string SgrFromReset(std::uint8_t attribute, std::uint8_t startup);
 
-// The shorter of SgrFromReset and a sequence of only what differs between `pen` and
-// `attribute`; "ESC [m" for the startup attribute. Empty when they are the same.
+// The shorter of SgrFromReset (its SGR 0 left as an empty parameter, "ESC [;1m") and a
+// sequence of only what differs between `pen` and `attribute`; "ESC [m" for the startup
+// attribute. Empty when they are the same.
 std::string ShortestSgr(std::uint8_t pen, std::uint8_t attribute, std::uint8_t startup);
 
 }  // namespace console

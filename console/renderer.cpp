@@ -15,7 +15,8 @@ bool IsBlank(std::uint8_t code) { return kCp437ToUnicode[code] == U' '; }
 
 // Whether a cell drawn in `pen` looks as `cell` should: a blank shows only its background.
 bool Draws(std::uint8_t pen, const Cell& cell) {
-  return pen == cell.attribute || (IsBlank(cell.code) && Background(pen) == Background(cell.attribute));
+  return pen == cell.attribute ||
+         (IsBlank(cell.code) && Background(pen) == Background(cell.attribute));
 }
 
 int Digits(int n) { return n < 10 ? 1 : n < 100 ? 2 : 4; }
@@ -149,7 +150,8 @@ class Painter {
 
   // A blank in the terminal's default background, which an erase leaves behind.
   bool IsDefaultBlank(const Cell& cell) const {
-    return IsBlank(cell.code) && Background(cell.attribute) == Background(options_->startup_attribute);
+    return IsBlank(cell.code) &&
+           Background(cell.attribute) == Background(options_->startup_attribute);
   }
 
   int SgrLength(std::uint8_t from, std::uint8_t to) const {
@@ -192,8 +194,8 @@ class Painter {
       for (int c = column_; c < column; ++c) {
         if (!Draws(pen, next_->at(c, row))) return;
       }
-      const int cost = static_cast<int>(vertical.size()) + SgrLength(pen_, pen) + glyphs +
-                       PenCost(pen, target);
+      const int cost =
+          static_cast<int>(vertical.size()) + SgrLength(pen_, pen) + glyphs + PenCost(pen, target);
       if (cost >= best) return;
       best = cost;
       move = Move{Move::Kind::kRewrite, row - row_, vertical};
@@ -216,15 +218,23 @@ class Painter {
       if (Changed(c, row)) last = c;
     }
     const Cell& first = next_->at(column, row);
-    int write = (Draws(pen_, first) ? 0 : SgrLength(pen_, options_->startup_attribute)) +
-                last - column + 1;
+    int write =
+        (Draws(pen_, first) ? 0 : SgrLength(pen_, options_->startup_attribute)) + last - column + 1;
     int erase = SgrLength(pen_, options_->startup_attribute);
     Erase choice;
     if (end < kColumns) {
       choice = Erase{Erase::Kind::kCharacters, last - column + 1};
       erase += CsiLength(choice.count);
       // ECH leaves the cursor where it was; writing would have moved it past the run.
-      if (changes_.last[row] > end) erase += CsiLength(last + 1 - column);
+      if (changes_.last[row] > end) {
+        erase += CsiLength(last + 1 - column);
+      } else if (IsLastChange(row)) {
+        // Then the cursor goes where the frame wants it: often back to the run's start, as
+        // when typed text is taken away (BS BS BS ESC[3X rather than BS BS BS, 3 blanks
+        // and BS BS BS).
+        write += MoveLength(last + 1, row);
+        erase += MoveLength(column, row);
+      }
     } else {
       choice = Erase{Erase::Kind::kLine};
       erase += 3;
@@ -239,7 +249,47 @@ class Painter {
     return erase < write ? choice : Erase{};
   }
 
+  // Whether nothing after `row` changes.
+  bool IsLastChange(int row) const {
+    for (int r = row + 1; r <= kRows; ++r) {
+      if (changes_.count[r] > 0) return false;
+    }
+    return true;
+  }
+
+  // Bytes of the final move from (column, row) to the frame's cursor.
+  int MoveLength(int column, int row) const {
+    if (column == next_->cursor_column && row == next_->cursor_row) return 0;
+    return static_cast<int>(
+        ShortestMove(column, row, next_->cursor_column, next_->cursor_row).bytes.size());
+  }
+
+  // An EL or ED may start at any default blank before `column` as well: the frame wants
+  // those cells blank anyway. The start the cursor reaches in the fewest bytes (the first
+  // column is often a CR or an `ESC[9H` away).
+  // Only for the frame's last change (an ED always is), so that the move on from there is
+  // the final one.
+  int CheaperStart(int column, int row, bool below) const {
+    int start = column;
+    while (start > 1 && IsDefaultBlank(next_->at(start - 1, row))) --start;
+    if (start == column || (column_ == column && row_ == row)) return column;
+    if (!below && !IsLastChange(row)) return column;
+    for (int c = column; c <= kColumns; ++c) {
+      if (!IsDefaultBlank(next_->at(c, row))) return column;
+    }
+    const auto length = [this, row](int c) {
+      const int to = c == column_ && row == row_
+                         ? 0
+                         : static_cast<int>(ShortestMove(column_, row_, c, row).bytes.size());
+      return to + MoveLength(c, row);
+    };
+    return length(start) < length(column) ? start : column;
+  }
+
   void ApplyErase(const Erase& erase, int column, int row) {
+    if (erase.kind == Erase::Kind::kLine || erase.kind == Erase::Kind::kBelow) {
+      column = CheaperStart(column, row, erase.kind == Erase::Kind::kBelow);
+    }
     Reach(column, row, nullptr);
     SetPen(options_->startup_attribute);
     StartRun();
@@ -291,7 +341,7 @@ class Painter {
     }
     const auto recoloured = static_cast<std::uint8_t>((pen_ & 0x8F) | (cell.attribute & 0x70));
     return SgrLength(pen_, recoloured) < SgrLength(pen_, cell.attribute) ? recoloured
-                                                                          : cell.attribute;
+                                                                         : cell.attribute;
   }
 
   // Sends the frame's glyph at the cursor in the current pen.
@@ -303,7 +353,8 @@ class Painter {
       AppendCp437AsUtf8(out_, code);
     }
     image_.at(column, row) = Cell{code, pen_};
-    const bool one_column = options_->ascii_stand_ins || !options_->wide_glyphs || IsAsciiGlyph(code);
+    const bool one_column =
+        options_->ascii_stand_ins || !options_->wide_glyphs || IsAsciiGlyph(code);
     column_ = one_column && column_ < kColumns ? column_ + 1 : 0;
   }
 
@@ -346,17 +397,67 @@ std::string RenderFirstPicture(TerminalImage& shown, const RenderOptions& option
   return SelectGraphicRendition(options.startup_attribute, options) + "\x1b[2J\x1b[H";
 }
 
-std::string Render(TerminalImage& shown, const Frame& next, const RenderOptions& options) {
+namespace {
+
+// Draws `next` over what `shown` has, row by row, and ends with the cursor in its place.
+Painter Paint(const TerminalImage& shown, const Frame& next, const RenderOptions& options) {
   Painter painter(shown, next, options);
   for (int row = 1; row <= kRows && !painter.erased_below(); ++row) painter.PaintRow(row);
   painter.Reach(next.cursor_column, next.cursor_row, nullptr);
-  shown = painter.Image();
-  if (options.synchronized_output && painter.runs() > 1) {
-    // Cells changed in more than one place: the terminal holds the picture until the
-    // end mark, so no half-drawn frame is seen. One run cannot tear and goes out bare.
-    return kBeginSynchronizedUpdate + painter.Take() + kEndSynchronizedUpdate;
+  return painter;
+}
+
+// Whether clearing the screen and drawing `next` afresh might beat `direct` bytes: only
+// when many cells must go blank (else the direct way, which sends only what changed, is
+// as short), and when `next`'s glyphs (all but its blanks in the default colours) and the
+// clear itself come to fewer bytes.
+bool WorthClearing(const Frame& shown, const Frame& next, const RenderOptions& options,
+                   std::size_t direct) {
+  constexpr int kFewestBlanked = kColumns / 2;
+  std::size_t bytes = 4;
+  int blanked = 0;
+  for (std::size_t i = 0; i < next.cells.size(); ++i) {
+    const Cell& cell = next.cells[i];
+    const char32_t cp = kCp437ToUnicode[cell.code];
+    if (cp == U' ' && Background(cell.attribute) == Background(options.startup_attribute)) {
+      if (!LookTheSame(shown.cells[i], cell)) ++blanked;
+      continue;
+    }
+    bytes += options.ascii_stand_ins || cp < 0x80 ? 1 : cp < 0x800 ? 2 : 3;
   }
-  return painter.Take();
+  return blanked >= kFewestBlanked && bytes < direct;
+}
+
+}  // namespace
+
+std::string Render(TerminalImage& shown, const Frame& next, const RenderOptions& options) {
+  Painter painter = Paint(shown, next, options);
+  std::string bytes = painter.Take();
+  TerminalImage image = painter.Image();
+  int runs = painter.runs();
+  if (WorthClearing(shown.frame, next, options, bytes.size())) {
+    // Much of the screen goes blank: clearing it (ED 2 in the default colours, the cursor
+    // staying put) and drawing what is left may be shorter.
+    TerminalImage cleared{BlankFrame(options.startup_attribute), options.startup_attribute};
+    cleared.frame.cursor_column = shown.frame.cursor_column;
+    cleared.frame.cursor_row = shown.frame.cursor_row;
+    Painter redraw = Paint(cleared, next, options);
+    std::string clear =
+        ShortestSgr(shown.pen, options.startup_attribute, options.startup_attribute) + "\x1b[2J" +
+        redraw.Take();
+    if (clear.size() < bytes.size()) {
+      bytes = std::move(clear);
+      image = redraw.Image();
+      runs = redraw.runs() + 1;
+    }
+  }
+  shown = image;
+  if (options.synchronized_output && runs > 1 && bytes.size() >= kSynchronizedOutputAtLeast) {
+    // A frame this large may reach the terminal in more than one read, and the terminal
+    // could show the first part before the rest arrives: it is held until the end mark.
+    return kBeginSynchronizedUpdate + bytes + kEndSynchronizedUpdate;
+  }
+  return bytes;
 }
 
 }  // namespace console

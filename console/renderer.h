@@ -2,6 +2,7 @@
 // function from (what the terminal shows, the next frame) to the bytes to send.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,7 +30,7 @@ struct RenderOptions {
   // the cursor's column after such a glyph is not known, and the next cell is reached by
   // an absolute move, so rows stay aligned. Off, every glyph is trusted to take one cell.
   bool wide_glyphs = false;
-  // Frames that change more than one run of cells are sent between the marks of
+  // Large frames that change more than one run of cells are sent between the marks of
   // synchronized output (private mode 2026); terminals without it ignore them.
   bool synchronized_output = false;
 };
@@ -37,6 +38,11 @@ struct RenderOptions {
 // The marks of synchronized output: the terminal shows nothing of what comes between.
 inline constexpr char kBeginSynchronizedUpdate[] = "\x1b[?2026h";
 inline constexpr char kEndSynchronizedUpdate[] = "\x1b[?2026l";
+// The smallest frame worth the marks. A pseudo-terminal hands one write of up to 2048
+// bytes to the terminal in one read, so the terminal has the whole frame before it draws
+// any of it; longer writes may arrive in pieces (bench/tear_probe measures this), and
+// a terminal could show a piece before the rest.
+inline constexpr std::size_t kSynchronizedOutputAtLeast = 2049;
 
 // How the real terminal is drawn on at first: over `startup_attribute`, with synchronized
 // output off until the terminal says it has it, and glyphs trusted to be one cell wide
@@ -53,8 +59,9 @@ std::string RenderFirstPicture(TerminalImage& shown, const RenderOptions& option
 // sent, every code as the UTF-8 form of its code page 437 glyph; runs of blanks in the
 // default colours are erased (ECH, EL, ED) where that is shorter; cursor moves are relative
 // (CR, LF, BS, CUF, CHA...) or rewrite the cells passed over where shorter than CUP, and
-// SGR changes are made from the pen where shorter than from SGR 0; the cursor ends at
-// `next`'s cursor. Nothing at all when nothing changed. Updates `shown` to match. Expects
+// SGR changes are made from the pen where shorter than from SGR 0; the whole screen is
+// cleared (ED 2) and drawn afresh where that is shorter; the cursor ends at `next`'s
+// cursor. Nothing at all when nothing changed. Updates `shown` to match. Expects
 // autowrap and output processing off (raw mode): an LF must not bring a CR with it.
 std::string Render(TerminalImage& shown, const Frame& next, const RenderOptions& options);
 

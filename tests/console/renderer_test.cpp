@@ -192,12 +192,10 @@ struct SgrCase {
 
 TEST(Renderer, AttributesMapToSgr) {
   const SgrCase cases[] = {
-      {0x07, 0x07, "\\e[0m"},         {0x07, 0x0F, "\\e[0;1m"},
-      {0x07, 0x04, "\\e[0;31m"},      {0x07, 0x01, "\\e[0;34m"},
-      {0x07, 0x06, "\\e[0;33m"},      {0x07, 0x1E, "\\e[0;1;33;44m"},
-      {0x07, 0x70, "\\e[0;30;47m"},   {0x07, 0x87, "\\e[0;5m"},
-      {0x17, 0x17, "\\e[0m"},         {0x17, 0x1F, "\\e[0;1m"},
-      {0x17, 0x07, "\\e[0;40m"},      {0x17, 0x12, "\\e[0;32m"},
+      {0x07, 0x07, "\\e[0m"},       {0x07, 0x0F, "\\e[0;1m"},  {0x07, 0x04, "\\e[0;31m"},
+      {0x07, 0x01, "\\e[0;34m"},    {0x07, 0x06, "\\e[0;33m"}, {0x07, 0x1E, "\\e[0;1;33;44m"},
+      {0x07, 0x70, "\\e[0;30;47m"}, {0x07, 0x87, "\\e[0;5m"},  {0x17, 0x17, "\\e[0m"},
+      {0x17, 0x1F, "\\e[0;1m"},     {0x17, 0x07, "\\e[0;40m"}, {0x17, 0x12, "\\e[0;32m"},
   };
   for (const SgrCase& c : cases) {
     EXPECT_EQ(Visible(SelectGraphicRendition(c.attribute, RenderOptions{c.startup})), c.expected)
@@ -255,6 +253,12 @@ const AfterFrameCase kAfterFrameCases[] = {
        CursorAt(f, 2, 4);
      },
      "\n\rx"},
+    {"CupOnTheFirstRowLeavesTheRowOut", [](Frame& f) { CursorAt(f, 1, 5); },
+     [](Frame& f) {
+       Put(f, 50, 1, 'x');
+       CursorAt(f, 51, 1);
+     },
+     "\x1b[;50Hx"},
     {"FarAwayIsCup", [](Frame&) {},
      [](Frame& f) {
        Put(f, 70, 20, 'x');
@@ -317,6 +321,20 @@ const AfterFrameCase kAfterFrameCases[] = {
        for (int r = 3; r <= 20; ++r) Put(f, 1, r, ' '), Put(f, 70, r, ' ');
      },
      "\x1b[J"},
+    {"EraseBelowStartsAtTheBlankColumnThatIsNearer",
+     [](Frame& f) {
+       for (int r = 9; r <= 12; ++r) {
+         for (int c = 3; c <= 40; ++c) Put(f, c, r, 'x');
+       }
+       CursorAt(f, 30, 5);
+     },
+     [](Frame& f) {
+       for (int r = 9; r <= 12; ++r) {
+         for (int c = 3; c <= 40; ++c) Put(f, c, r, ' ');
+       }
+       CursorAt(f, 1, 9);
+     },
+     "\x1b[9H\x1b[J"},
     {"StretchInsideARowIsErasedByCount",
      [](Frame& f) {
        for (int c = 10; c <= 40; ++c) Put(f, c, 4, 'x');
@@ -338,6 +356,29 @@ const AfterFrameCase kAfterFrameCases[] = {
        CursorAt(f, 13, 4);
      },
      "   "},
+    {"TextTakenAwayBehindTheCursorIsErasedByCount",
+     [](Frame& f) {
+       for (int c = 10; c <= 12; ++c) Put(f, c, 4, 'x');
+       Put(f, 60, 4, 'y');
+       CursorAt(f, 13, 4);
+     },
+     [](Frame& f) {
+       for (int c = 10; c <= 12; ++c) Put(f, c, 4, ' ');
+       CursorAt(f, 10, 4);
+     },
+     "\b\b\b\x1b[3X"},
+    {"ScreenMostlyGoneIsClearedAndDrawnAfresh",
+     [](Frame& f) {
+       for (Cell& cell : f.cells) cell = Cell{'x', 0x0F};
+       CursorAt(f, 1, 1);
+     },
+     [](Frame& f) {
+       f = BlankFrame(kDefaultAttribute);
+       Put(f, 1, 1, 'a');
+       Put(f, 79, 25, 'b');
+       CursorAt(f, 80, 25);
+     },
+     "\x1b[m\x1b[2Ja\x1b[25;79Hb"},
     {"EraseIsSentInTheDefaultPen",
      [](Frame& f) {
        for (int c = 1; c <= 20; ++c) Put(f, c, 3, 'x', 0x0F);
@@ -394,19 +435,18 @@ TEST(Renderer, AfterAWideGlyphTheNextCellIsReachedAbsolutely) {
   Put(next, 7, 3, 'A');
   Put(next, 8, 3, 'B');
   CursorAt(next, 9, 3);
-  EXPECT_EQ(Visible(Render(shown, next, options)),
-            Visible("\u2592\x1b[6G\u2592\x1b[7GAB"));
+  EXPECT_EQ(Visible(Render(shown, next, options)), Visible("\u2592\x1b[6G\u2592\x1b[7GAB"));
 }
 
-// Synchronized output: only an update of more than one run is wrapped, and the wrapping
-// adds nothing else.
+// Synchronized output: only an update of more than one run and of at least
+// kSynchronizedOutputAtLeast bytes is wrapped, and the wrapping adds nothing else.
 struct SyncCase {
   const char* name;
   std::function<void(Frame&)> change;
   bool wrapped;
 };
 
-TEST(Renderer, SynchronizedOutputWrapsOnlyUpdatesOfMoreThanOneRun) {
+TEST(Renderer, SynchronizedOutputWrapsOnlyLargeUpdatesOfMoreThanOneRun) {
   const SyncCase cases[] = {
       {"nothing changed", [](Frame&) {}, false},
       {"cursor alone", [](Frame& f) { CursorAt(f, 9, 9); }, false},
@@ -417,8 +457,22 @@ TEST(Renderer, SynchronizedOutputWrapsOnlyUpdatesOfMoreThanOneRun) {
        },
        false},
       {"a short gap rewritten", [](Frame& f) { Put(f, 5, 5, 'a'), Put(f, 7, 5, 'b'); }, false},
-      {"two places on one row", [](Frame& f) { Put(f, 5, 5, 'a'), Put(f, 60, 5, 'b'); }, true},
-      {"two rows", [](Frame& f) { Put(f, 5, 5, 'a'), Put(f, 5, 6, 'b'); }, true},
+      {"two places on one row", [](Frame& f) { Put(f, 5, 5, 'a'), Put(f, 60, 5, 'b'); }, false},
+      {"two rows", [](Frame& f) { Put(f, 5, 5, 'a'), Put(f, 5, 6, 'b'); }, false},
+      {"every row, short of the size",
+       [](Frame& f) {
+         for (int r = 1; r <= kRows; ++r) {
+           for (int c = 1; c <= 20; ++c) Put(f, c, r, 0xB1, 0x0F);
+         }
+       },
+       false},
+      {"every row, past the size",
+       [](Frame& f) {
+         for (int r = 1; r <= kRows; ++r) {
+           for (int c = 1; c <= 40; ++c) Put(f, c, r, 0xB1, 0x0F);
+         }
+       },
+       true},
       {"whole screen",
        [](Frame& f) {
          for (Cell& cell : f.cells) cell = Cell{0xB1, 0x0F};
@@ -435,10 +489,10 @@ TEST(Renderer, SynchronizedOutputWrapsOnlyUpdatesOfMoreThanOneRun) {
     c.change(next);
     const std::string plain = Render(shown_bare, next, bare);
     const std::string sent = Render(shown_synced, next, synced);
-    const std::string expected = c.wrapped ? kBeginSynchronizedUpdate + plain +
-                                                 kEndSynchronizedUpdate
-                                           : plain;
+    const std::string expected =
+        c.wrapped ? kBeginSynchronizedUpdate + plain + kEndSynchronizedUpdate : plain;
     EXPECT_EQ(Visible(sent), Visible(expected)) << c.name;
+    EXPECT_EQ(c.wrapped, plain.size() >= kSynchronizedOutputAtLeast) << c.name;
   }
 }
 
@@ -485,10 +539,13 @@ bool IsControl(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp < 0xA0); }
 TEST(Renderer, EveryCodeComesOutAsItsGlyphAndNeverAsAControl) {
   for (int code = 0; code < 256; ++code) {
     TerminalImage shown = BlankImage();
+    // A row of text that stays, so that no code is shorter sent as a cleared screen.
+    for (int c = 1; c <= kColumns; ++c) shown.frame.at(c, 1).code = 'z';
     shown.frame.at(10, 5).code = code == 'x' ? 'y' : 'x';  // so that every code is a change
-    Frame next = BlankFrame(kDefaultAttribute);
+    Frame next = shown.frame;
     next.at(10, 5).code = static_cast<std::uint8_t>(code);
     const SplitOutput out = Split(Render(shown, next, RenderOptions{}));
+    if (kCp437ToUnicode[code] == U' ' && out.text.empty()) continue;  // erased instead
     ASSERT_EQ(out.text.size(), 1u) << "code " << code;
     EXPECT_EQ(out.text[0], kCp437ToUnicode[code]) << "code " << code;
     EXPECT_FALSE(IsControl(out.text[0])) << "code " << code;
@@ -499,7 +556,8 @@ using test_support::VtermScreen;
 
 // Characters per cell describing how a cell looks: bold, blink, and its colours as the
 // terminal's defaults ("d") or an ANSI index. A blank shows only its background.
-std::string LookOf(bool blank, bool bold, bool blink, const std::string& fg, const std::string& bg) {
+std::string LookOf(bool blank, bool bold, bool blink, const std::string& fg,
+                   const std::string& bg) {
   if (blank) return "  *" + bg;
   return std::string(bold ? "B" : "-") + (blink ? "b" : "-") + fg + bg;
 }
@@ -547,7 +605,8 @@ Picture PictureOf(const Frame& frame, std::uint8_t startup) {
       const bool plain = cell.attribute == startup;
       const int fg = cell.attribute & 7;
       const int bg = (cell.attribute >> 4) & 7;
-      looks += LookOf(kCp437ToUnicode[cell.code] == U' ', !plain && (cell.attribute & 0x08), !plain && (cell.attribute & 0x80),
+      looks += LookOf(kCp437ToUnicode[cell.code] == U' ', !plain && (cell.attribute & 0x08),
+                      !plain && (cell.attribute & 0x80),
                       fg == (startup & 7) ? "d" : std::to_string(kAnsi[fg]),
                       bg == ((startup >> 4) & 7) ? "d" : std::to_string(kAnsi[bg])) +
                " ";
@@ -565,8 +624,10 @@ class FrameMaker {
 
   Frame Next(Frame frame) {
     const int kind = Below(10);
-    const int changes = kind == 0 ? 0 : kind < 6 ? 1 + Below(5) : kind < 9 ? Below(200)
-                                                                           : kColumns * kRows;
+    const int changes = kind == 0  ? 0
+                        : kind < 6 ? 1 + Below(5)
+                        : kind < 9 ? Below(200)
+                                   : kColumns * kRows;
     for (int i = 0; i < changes; ++i) {
       frame.cells[Below(kColumns * kRows)] = Cell{Code(), Attribute()};
     }
@@ -594,12 +655,13 @@ class FrameMaker {
   void Blank(Frame& frame) {
     const int start = Below(kColumns * kRows);
     const int kind = Below(3);
-    const int end = kind == 0 ? kColumns * kRows
+    const int end = kind == 0   ? kColumns * kRows
                     : kind == 1 ? (start / kColumns + 1) * kColumns
                                 : std::min(kColumns * kRows, start + 1 + Below(40));
     const int pick = Below(4);
-    const auto attribute = static_cast<std::uint8_t>(
-        pick < 2 ? startup_ : pick == 2 ? (startup_ & 0x70) | Below(16) : Below(256));
+    const auto attribute = static_cast<std::uint8_t>(pick < 2    ? startup_
+                                                     : pick == 2 ? (startup_ & 0x70) | Below(16)
+                                                                 : Below(256));
     for (int i = start; i < end; ++i) frame.cells[i] = Cell{' ', attribute};
   }
 

@@ -3,6 +3,7 @@
 #include "console/terminal_backend.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -10,8 +11,6 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstring>
@@ -117,10 +116,10 @@ TEST_F(Pty, StackOverflowStillRestoresTheTerminal) {
 }
 
 TEST_F(Pty, SignalHandlersAreGivenBack) {
-  constexpr int kSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH,
-                              SIGSEGV, SIGABRT, SIGBUS,  SIGFPE,  SIGILL,  SIGUSR1, SIGALRM,
-                              SIGPIPE, SIGXCPU, SIGSYS,  SIGTRAP};
-  struct sigaction before[std::size(kSignals)] {};
+  constexpr int kSignals[] = {SIGINT,   SIGTERM, SIGHUP,  SIGQUIT, SIGTSTP, SIGCONT,
+                              SIGWINCH, SIGSEGV, SIGABRT, SIGBUS,  SIGFPE,  SIGILL,
+                              SIGUSR1,  SIGALRM, SIGPIPE, SIGXCPU, SIGSYS,  SIGTRAP};
+  struct sigaction before[std::size(kSignals)]{};
   for (std::size_t i = 0; i < std::size(kSignals); ++i) {
     sigaction(kSignals[i], nullptr, &before[i]);
   }
@@ -285,9 +284,16 @@ TEST_F(Backend, SynchronizedOutputStartsWithTheTerminalsAnswer) {
   frame.at(20, 1).code = 'C';
   frame.at(20, 9).code = 'D';
   backend_->Present(frame);
+  EXPECT_EQ(Output().find(kBeginSynchronizedUpdate), std::string::npos)
+      << "a small change arrives in one read and goes out bare";
+  for (int row = 1; row <= kRows; ++row) {
+    for (int column = 1; column <= 40; ++column) frame.at(column, row).code = 0xB1;
+  }
+  backend_->Present(frame);
   const std::string sent = Output();
-  EXPECT_TRUE(sent.starts_with(kBeginSynchronizedUpdate)) << sent;
-  EXPECT_TRUE(sent.ends_with(kEndSynchronizedUpdate)) << sent;
+  EXPECT_GE(sent.size(), kSynchronizedOutputAtLeast);
+  EXPECT_TRUE(sent.starts_with(kBeginSynchronizedUpdate)) << sent.size();
+  EXPECT_TRUE(sent.ends_with(kEndSynchronizedUpdate)) << sent.size();
 }
 
 TEST_F(Backend, ATerminalDrawingWideGlyphsGetsAnAlignedRedraw) {
@@ -395,8 +401,8 @@ class SizedBackend : public Pty {
 
 TEST_F(SizedBackend, TooSmallAtTheStartShowsTheNoticeInsteadOfThePicture) {
   Start(24, 80);
-  EXPECT_EQ(Output(), std::string(kAskAutowrap) + "\x1b[?7l" + kAskSynchronizedOutput + kAskGlyphWidth +
-                          RenderSizeNotice(24, 80, Charset::kUtf8));
+  EXPECT_EQ(Output(), std::string(kAskAutowrap) + "\x1b[?7l" + kAskSynchronizedOutput +
+                          kAskGlyphWidth + RenderSizeNotice(24, 80, Charset::kUtf8));
   backend_->Present(SomeFrame('x'));
   EXPECT_EQ(Output(), "") << "nothing of the picture reaches a terminal too small for it";
 }
