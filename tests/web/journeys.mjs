@@ -170,9 +170,11 @@ export const journeys = [
     async run(p) {
       await p.expect(mainMenuShown, 'main menu');
       const cases = [
-        // At the main menu these choose nothing: K, G, O, ?, Tab and F11's code.
+        // At the main menu these choose nothing: K, G, O, ?, Tab and Shift-F11's code.
+        // Plain F11 is the browser's full screen.
         { key: 'ArrowLeft', taken: true }, { key: 'Home', taken: true },
-        { key: 'End', taken: true }, { key: 'F5', taken: true }, { key: 'F11', taken: true },
+        { key: 'End', taken: true }, { key: 'F5', taken: true }, { key: 'F11', taken: false },
+        { key: 'F11', shiftKey: true, taken: true },
         { key: 'Tab', taken: true }, { key: 'Shift', taken: false },
         { key: 'Control', taken: false }, { key: 'w', metaKey: true, taken: false },
         { key: 'Dead', taken: false }, { key: '€', taken: false },
@@ -185,18 +187,22 @@ export const journeys = [
     },
   },
   {
-    name: 'sortbench: Ctrl-C writes ^C and ends with 255; Start again runs it anew',
+    name: 'sortbench: Ctrl-C writes ^C and ends with 255; Enter starts it again wherever the focus is',
     page: 'sortbench.html',
     async run(p) {
       await p.expect(mainMenuShown, 'main menu');
       await p.press('Control+c');
       await p.expect((s) => s.exitCode === 255 && s.text.some((row) => row.includes('^C')), '^C and exit code 255');
       const status = await p.tab.$eval('#status', (e) => e.textContent);
-      if (!status.includes('exit code 255')) throw new Error(`status line: ${status}`);
-      await p.press('Enter');  // the Start again button has the focus
+      if (!status.includes('kilépési kód: 255')) throw new Error(`status line: ${status}`);
+      await p.press('Enter');  // the button to start again has the focus
       await p.expect((s) => s.exitCode === null && mainMenuShown(s), 'main menu of a new run');
       await p.press('v');
       await p.expect((s) => s.exitCode === 0, 'the second run ends with 0');
+      // A click on the screen takes the focus from the button; Enter still starts anew.
+      await p.tab.click('#screen');
+      await p.press('Enter');
+      await p.expect((s) => s.exitCode === null && mainMenuShown(s), 'main menu of a third run');
     },
   },
   {
@@ -238,10 +244,10 @@ export const journeys = [
     name: 'page: whole-pixel cells at any window size, every code page 437 glyph one cell wide',
     page: 'sortbench.html',
     async run(p) {
-      for (const [width, height] of [[1000, 700], [1366, 768], [700, 500], [1920, 1080]]) {
+      for (const [width, height] of [[1000, 700], [1366, 768], [700, 500], [1920, 1080], [390, 700]]) {
         await p.tab.setViewport({ width, height });
         await p.expect(mainMenuShown, `main menu at ${width} x ${height}`);
-        await p.tab.evaluate(() => document.fonts.ready);
+        await p.settled((size) => document.getElementById('screen').dataset.fit === size, `${width}x${height}`);
         const layout = await p.tab.evaluate((glyphs) => {
           const screen = document.getElementById('screen');
           const rows = [...screen.children].filter((e) => e.id !== 'cursor');
@@ -256,10 +262,17 @@ export const journeys = [
           });
           probe.remove();
           const box = screen.getBoundingClientRect();
+          const status = document.getElementById('status');
           return { cellHeight: rows[0].getBoundingClientRect().height, glyphWidths,
                    rowWidth: text.getBoundingClientRect().width, screenWidth: box.width,
-                   screenBottom: box.bottom, windowHeight: window.innerHeight };
+                   screenBottom: box.bottom, windowHeight: window.innerHeight,
+                   statusOverflow: status.scrollWidth - status.clientWidth,
+                   statusBottom: status.getBoundingClientRect().bottom,
+                   statusHeight: status.getBoundingClientRect().height };
         }, kCp437Glyphs);
+        expectEqual(layout.statusOverflow <= 0, true, `the status line fits in its width (${layout.statusOverflow} px over)`);
+        expectEqual(layout.statusHeight <= 24, true, `the status line is one line (${layout.statusHeight} px)`);
+        expectEqual(layout.statusBottom <= layout.windowHeight, true, 'the status line is in the window');
         const cellWidth = layout.screenWidth / 80;
         expectEqual(Number.isInteger(layout.cellHeight), true, `row height ${layout.cellHeight} whole`);
         expectEqual(Number.isInteger(cellWidth), true, `cell width ${cellWidth} whole`);
