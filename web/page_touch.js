@@ -22,11 +22,11 @@
         button.value = key;
         button.setAttribute('aria-pressed', false);
         latches.push(button);
-        button.onclick = () => button.setAttribute('aria-pressed', !pressed(button));
+        button.act = () => button.setAttribute('aria-pressed', !pressed(button));
       } else {
         // Ctrl-C is Ctrl with C, as the keyboard sends the break.
         const held = label === 'Ctrl-C' ? 4 : 0;
-        button.onclick = () => Module.webKeys.send(key || label, '', held);
+        button.act = () => Module.webKeys.send(key || label, '', held);
       }
       bar.appendChild(button);
     }
@@ -46,9 +46,18 @@
     release: () => latches.forEach((latch) => latch.setAttribute('aria-pressed', false)),
   };
 
-  // A tap on a key leaves the focus where it was, so the system keyboard stays up.
-  bar.onmousedown = (event) => event.preventDefault();
-  document.getElementById('screen').onclick = () => typing.focus();
+  // A key acts as it is pressed, as the PC's keys do, and leaves the focus where it was,
+  // so the system keyboard stays up. A click with no pointer is assistive technology's.
+  bar.onpointerdown = (event) => {
+    event.preventDefault();
+    if (event.target.act) event.target.act();
+  };
+  bar.onclick = (event) => event.detail === 0 && event.target.act && event.target.act();
+  // The end of a tap may bring up the system keyboard (its start may not), and the mouse
+  // events a touch would then fake must not take the focus away again.
+  const screen = document.getElementById('screen');
+  screen.onpointerdown = (event) => event.pointerType !== 'mouse' && event.preventDefault();
+  screen.onpointerup = () => typing.focus();
 
   // The hidden box the system keyboard types into: whatever lands in it is typed as keys
   // and the box emptied, except while an input method still composes a word.
@@ -70,7 +79,7 @@
   });
   document.addEventListener('paste', (event) => {
     event.preventDefault();
-    Module.webKeys.type(event.clipboardData.getData('text'));
+    Module.webKeys.type(event.clipboardData.getData('text/plain'));
   });
 
   if (navigator.maxTouchPoints > 0) useTouch();

@@ -74,7 +74,7 @@ TEST(KeyForBrowserKeyTest, GivesThePcCodesOfTheKeysThePagesTake) {
       {Plain("Control"), std::nullopt},
       {Plain("Dead"), std::nullopt},
       {Plain("Unidentified"), std::nullopt},
-      {Plain("F11"), std::nullopt},  // the browser's full screen
+      {Plain("F11"), std::nullopt},           // the browser's full screen
       {Plain("\xE2\x82\xAC"), std::nullopt},  // € has no code page 437 code
       {{"w", false, false, false, true}, std::nullopt},
       {{"F5", false, false, false, true}, std::nullopt},
@@ -95,17 +95,17 @@ TEST(KeyForBrowserKeyTest, CtrlWithANonLatinLetterGoesByTheKeysPlace) {
     return BrowserKey{key, shift, false, true, false, code};
   };
   const KeyCase cases[] = {
-      {ctrl("\xD1\x81", "KeyC"), KeyEvent::Break()},               // Cyrillic es
-      {ctrl("\xD0\xA1", "KeyC", true), KeyEvent::Break()},         // capital, Shift held
-      {ctrl("\xD1\x84", "KeyA"), KeyEvent::Code(1)},               // Cyrillic ef
-      {ctrl("\xCF\x82", "KeyW"), KeyEvent::Code(23)},              // Greek final sigma
-      {ctrl("\xD1\x8F", "KeyZ"), KeyEvent::Code(26)},              // Cyrillic ya
-      {ctrl("a", "KeyQ"), KeyEvent::Code(1)},                       // AZERTY
-      {ctrl("\xD1\x81", "Digit1"), std::nullopt},                  // not a letter's place
-      {ctrl("\xD1\x81", ""), std::nullopt},                        // no place reported
-      {ctrl(",", "KeyM"), std::nullopt},  // AZERTY's comma is no Ctrl-M (Enter)
+      {ctrl("\xD1\x81", "KeyC"), KeyEvent::Break()},        // Cyrillic es
+      {ctrl("\xD0\xA1", "KeyC", true), KeyEvent::Break()},  // capital, Shift held
+      {ctrl("\xD1\x84", "KeyA"), KeyEvent::Code(1)},        // Cyrillic ef
+      {ctrl("\xCF\x82", "KeyW"), KeyEvent::Code(23)},       // Greek final sigma
+      {ctrl("\xD1\x8F", "KeyZ"), KeyEvent::Code(26)},       // Cyrillic ya
+      {ctrl("a", "KeyQ"), KeyEvent::Code(1)},               // AZERTY
+      {ctrl("\xD1\x81", "Digit1"), std::nullopt},           // not a letter's place
+      {ctrl("\xD1\x81", ""), std::nullopt},                 // no place reported
+      {ctrl(",", "KeyM"), std::nullopt},                    // AZERTY's comma is no Ctrl-M (Enter)
       {{"\xD1\x81", false, false, false, false, "KeyC"}, std::nullopt},  // no Ctrl
-      {{"\xD1\x81", false, true, true, false, "KeyC"}, std::nullopt},   // AltGr types it
+      {{"\xD1\x81", false, true, true, false, "KeyC"}, std::nullopt},    // AltGr types it
   };
   for (const auto& c : cases) {
     EXPECT_EQ(KeyForBrowserKey(c.key), c.expected) << Describe(c.key) << " at " << c.key.code;
@@ -121,14 +121,12 @@ TEST(KeyForBrowserKeyTest, AgreesWithTheTerminalSequencesOfEveryExtendedKey) {
     char final_byte;
   };
   const Named keys[] = {
-      {"F1", "", 'P'},         {"F2", "", 'Q'},         {"F3", "", 'R'},
-      {"F4", "", 'S'},         {"F5", "15", '~'},       {"F6", "17", '~'},
-      {"F7", "18", '~'},       {"F8", "19", '~'},       {"F9", "20", '~'},
-      {"F10", "21", '~'},      {"F11", "23", '~'},      {"F12", "24", '~'},
-      {"ArrowUp", "", 'A'},    {"ArrowDown", "", 'B'},  {"ArrowRight", "", 'C'},
-      {"ArrowLeft", "", 'D'},  {"Home", "", 'H'},       {"End", "", 'F'},
-      {"Insert", "2", '~'},    {"Delete", "3", '~'},    {"PageUp", "5", '~'},
-      {"PageDown", "6", '~'},
+      {"F1", "", 'P'},      {"F2", "", 'Q'},        {"F3", "", 'R'},         {"F4", "", 'S'},
+      {"F5", "15", '~'},    {"F6", "17", '~'},      {"F7", "18", '~'},       {"F8", "19", '~'},
+      {"F9", "20", '~'},    {"F10", "21", '~'},     {"F11", "23", '~'},      {"F12", "24", '~'},
+      {"ArrowUp", "", 'A'}, {"ArrowDown", "", 'B'}, {"ArrowRight", "", 'C'}, {"ArrowLeft", "", 'D'},
+      {"Home", "", 'H'},    {"End", "", 'F'},       {"Insert", "2", '~'},    {"Delete", "3", '~'},
+      {"PageUp", "5", '~'}, {"PageDown", "6", '~'},
   };
   for (const auto& key : keys) {
     for (int modifiers = 0; modifiers <= 7; ++modifiers) {
@@ -136,9 +134,8 @@ TEST(KeyForBrowserKeyTest, AgreesWithTheTerminalSequencesOfEveryExtendedKey) {
       const BrowserKey browser{key.name, (modifiers & key_table::kShift) != 0,
                                (modifiers & key_table::kAlt) != 0,
                                (modifiers & key_table::kCtrl) != 0};
-      const std::string body =
-          (key.number.empty() ? std::string("1") : std::string(key.number)) + ";" +
-          std::to_string(1 + modifiers);
+      const std::string body = (key.number.empty() ? std::string("1") : std::string(key.number)) +
+                               ";" + std::to_string(1 + modifiers);
       const auto scan = key_table::ScanCodeFor({key_table::Introducer::kCsi, body, key.final_byte});
       ASSERT_TRUE(scan.has_value()) << body << key.final_byte;
       EXPECT_EQ(KeyForBrowserKey(browser), KeyEvent::Extended(*scan)) << Describe(browser);

@@ -83,7 +83,20 @@ export class ProgramPage {
       const at = keys.findIndex((key) => key.textContent === text && key.offsetWidth > 0);
       return at >= 0 && at + 1;
     }, {}, label);
-    await this.tab.tap(`#keys button:nth-child(${await index.jsonValue()})`);
+    await this.tapAt(`#keys button:nth-child(${await index.jsonValue()})`);
+  }
+
+  // A finger's tap in the middle of `selector`. Puppeteer's own tap gives Firefox touch
+  // properties it refuses, so there the touch goes as a plain WebDriver BiDi action.
+  async tapAt(selector) {
+    if (this.tab.browser().protocol !== 'webDriverBiDi') return this.tab.tap(selector);
+    const box = await (await this.tab.$(selector)).boundingBox();
+    const [x, y] = [Math.round(box.x + box.width / 2), Math.round(box.y + box.height / 2)];
+    await this.tab.mainFrame().browsingContext.performActions([{
+      type: 'pointer', id: 'finger', parameters: { pointerType: 'touch' },
+      actions: [{ type: 'pointerMove', x, y }, { type: 'pointerDown', button: 0 },
+                { type: 'pointerUp', button: 0 }],
+    }]);
   }
 
   // Waits until `ready()` holds in the page, and gives its value: for a layout's
@@ -105,13 +118,13 @@ export class ProgramPage {
     }, key, init);
   }
 
-  // Text pasted, as the browser's Paste command delivers it.
+  // Text pasted, as the browser's Paste command delivers it. (Firefox gives a script's
+  // own DataTransfer no text, so the event carries the clipboard's contents itself.)
   async paste(text) {
     await this.tab.evaluate((t) => {
-      const data = new DataTransfer();
-      data.setData('text/plain', t);
-      document.activeElement.dispatchEvent(
-        new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+      const event = new ClipboardEvent('paste', { bubbles: true, cancelable: true });
+      Object.defineProperty(event, 'clipboardData', { value: { getData: (type) => (type === 'text/plain' ? t : '') } });
+      document.activeElement.dispatchEvent(event);
     }, text);
   }
 
