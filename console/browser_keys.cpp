@@ -64,6 +64,8 @@ std::optional<KeyEvent> CharacterKey(char32_t cp, const BrowserKey& key) {
   // Ctrl and Alt together is AltGr on many layouts: the character it typed counts.
   if (key.ctrl && !key.alt) {
     if (!letter) return std::nullopt;
+    // Ctrl-Shift-V pastes, as in a terminal window; Ctrl-V alone gives the PC's code 22.
+    if (key.shift && (cp | 0x20) == 'v') return std::nullopt;
     const auto code = static_cast<std::uint8_t>((cp | 0x20) - 'a' + 1);
     // Ctrl-C is the PC's Ctrl-Break, as on the terminal.
     if (code == 3) return KeyEvent::Break();

@@ -16,13 +16,14 @@ struct BrowserKey {
   bool alt = false;
   bool ctrl = false;
   bool meta = false;
-  std::string_view code;
+  std::string_view code = {};
 };
 
 // The key the programs see for `key`, or nullopt for one the PC keyboard has no code for
 // (a modifier alone, a dead key, a character outside code page 437, anything with the
 // system's own Meta/Command key), which the page then leaves to the browser. Plain F11
-// is left to the browser too: it is the browser's full screen, and no program uses it.
+// is left to the browser too: it is the browser's full screen, and no program uses it;
+// so is Ctrl-Shift-V, the browser's paste (the page types what it pastes).
 // Ctrl with a key that types no Latin letter (a Cyrillic or Greek layout) counts as Ctrl
 // with the letter of the key's place, so every layout has Ctrl-A ... Ctrl-Z and the break.
 std::optional<KeyEvent> KeyForBrowserKey(const BrowserKey& key);

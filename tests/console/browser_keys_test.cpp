@@ -74,7 +74,9 @@ TEST(KeyForBrowserKeyTest, GivesThePcCodesOfTheKeysThePagesTake) {
       {Plain("Control"), std::nullopt},
       {Plain("Dead"), std::nullopt},
       {Plain("Unidentified"), std::nullopt},
-      {Plain("F11"), std::nullopt},           // the browser's full screen
+      {Plain("F11"), std::nullopt},              // the browser's full screen
+      {{"V", true, false, true}, std::nullopt},  // Ctrl-Shift-V, the browser's paste
+      {Ctrl("v"), KeyEvent::Code(22)},
       {Plain("\xE2\x82\xAC"), std::nullopt},  // € has no code page 437 code
       {{"w", false, false, false, true}, std::nullopt},
       {{"F5", false, false, false, true}, std::nullopt},
@@ -100,6 +102,8 @@ TEST(KeyForBrowserKeyTest, CtrlWithANonLatinLetterGoesByTheKeysPlace) {
       {ctrl("\xD1\x84", "KeyA"), KeyEvent::Code(1)},        // Cyrillic ef
       {ctrl("\xCF\x82", "KeyW"), KeyEvent::Code(23)},       // Greek final sigma
       {ctrl("\xD1\x8F", "KeyZ"), KeyEvent::Code(26)},       // Cyrillic ya
+      {ctrl("\xD0\xBC", "KeyV"), KeyEvent::Code(22)},       // Cyrillic em
+      {ctrl("\xD0\x9C", "KeyV", true), std::nullopt},       // and with Shift, the paste
       {ctrl("a", "KeyQ"), KeyEvent::Code(1)},               // AZERTY
       {ctrl("\xD1\x81", "Digit1"), std::nullopt},           // not a letter's place
       {ctrl("\xD1\x81", ""), std::nullopt},                 // no place reported
