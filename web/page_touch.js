@@ -72,11 +72,7 @@
     composing = false;
     typeBox();
   });
-  typing.addEventListener('input', (event) => {
-    // A system keyboard's Backspace on an empty box sends no key, only this.
-    if (event.inputType === 'deleteContentBackward') Module.webKeys.send('Backspace', '', 0);
-    typeBox();
-  });
+  typing.addEventListener('input', typeBox);
   document.addEventListener('paste', (event) => {
     event.preventDefault();
     Module.webKeys.type(event.clipboardData.getData('text/plain'));
