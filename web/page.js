@@ -185,8 +185,10 @@
   }
 
   // Typed or pasted text, one key a character; a line end is Enter, as a terminal sends it.
+  // Only the start of a huge paste is looked at (a character is at most two units, and a
+  // line end two characters).
   function typeText(text) {
-    for (const character of [...text.replace(/\r\n?/g, '\n')].slice(0, kTypeAhead)) {
+    for (const character of [...text.slice(0, 4 * kTypeAhead).replace(/\r\n?/g, '\n')].slice(0, kTypeAhead)) {
       sendKey(character === '\n' ? 'Enter' : character, '', 0);
     }
   }

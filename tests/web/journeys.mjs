@@ -443,6 +443,12 @@ export const journeys = [
       await p.paste('ab€' + '9'.repeat(200));
       const long = await p.expect((s) => s.text.join('').includes('ab' + '9'.repeat(124)) && s.waiting, 'the paste echoed');
       expectEqual(long.text.join('').split('9').length - 1, 124, 'nines on the screen');
+      // Ten megabytes more: the page looks at the first few hundred characters only.
+      await p.paste('9', 10_000_000);
+      await p.press('Backspace');
+      const after = await p.expect((s) => s.text.join('').split('9').length - 1 === 123 && s.waiting,
+                                   'a Backspace after the flood');
+      expectEqual(after.text.join('').includes('ab' + '9'.repeat(123)), true, 'the line as before, one shorter');
     },
   },
   {

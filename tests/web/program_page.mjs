@@ -120,12 +120,14 @@ export class ProgramPage {
 
   // Text pasted, as the browser's Paste command delivers it. (Firefox gives a script's
   // own DataTransfer no text, so the event carries the clipboard's contents itself.)
-  async paste(text) {
-    await this.tab.evaluate((t) => {
+  // `repeat` times over, made in the page: a flood the protocol need not carry.
+  async paste(text, repeat = 1) {
+    await this.tab.evaluate((once, times) => {
+      const t = once.repeat(times);
       const event = new ClipboardEvent('paste', { bubbles: true, cancelable: true });
       Object.defineProperty(event, 'clipboardData', { value: { getData: (type) => (type === 'text/plain' ? t : '') } });
       document.activeElement.dispatchEvent(event);
-    }, text);
+    }, text, repeat);
   }
 
   // The live region's text, for a screen reader.
