@@ -36,17 +36,21 @@ function sizes(files) {
   };
 }
 
-// The sortbench page before it had touch keys, a live region and full screen: no larger.
-const kBefore = { sortbench: { raw: 125.5 * 1024, gzipped: 46.6 * 1024 } };
+// The pages before they had touch keys, a live region and full screen, measured as here
+// (gzip -9 on the command line makes sortbench's 47770 bytes, 46.6 KB): no larger.
+const kBefore = {
+  sortbench: { raw: 128471, gzipped: 47985 },
+  movecount: { raw: 128300, gzipped: 50321 },
+};
 
 function pageSizes() {
   for (const program of ['sortbench', 'movecount']) {
     const page = sizes(['html', 'js', 'wasm'].map((ext) => join(build, 'site', `${program}.${ext}`)));
     const before = kBefore[program];
     row(`web page size: ${program} (html + js + wasm)`,
-        before ? `<= ${kb(before.raw)} raw, ${kb(before.gzipped)} gzipped` : '< 150 KB raw',
+        `<= ${kb(before.raw)} raw, ${kb(before.gzipped)} gzipped (before)`,
         `${kb(page.raw)} raw, ${kb(page.gzipped)} gzipped`,
-        (before ? page.raw <= before.raw && page.gzipped <= before.gzipped : page.raw < 150 * 1024) ? 'yes' : 'no');
+        page.raw <= before.raw && page.gzipped <= before.gzipped ? 'yes' : 'no');
     const single = sizes([join(build, 'single', `${program}.html`)]);
     row(`web page size: ${program}, single file`, '-',
         `${kb(single.raw)} raw, ${kb(single.gzipped)} gzipped`, '-');
