@@ -70,7 +70,8 @@
     const beside = touch && innerWidth > innerHeight;
     const width = innerWidth - (beside ? keyBar.offsetWidth : 0);
     fitStatus(width - 8);
-    const height = innerHeight - status.offsetHeight - 8 - (touch && !beside ? keyBar.offsetHeight : 0);
+    const below = touch && !beside ? keyBar.offsetHeight : 0;
+    const height = innerHeight - status.offsetHeight - 8 - below;
     if (touch) {
       cellWidth = width / kColumns;
       cellHeight = Math.min(height / kRows, (cellWidth / kAdvanceEm) * kLineEm);
@@ -188,7 +189,8 @@
   // Only the start of a huge paste is looked at (a character is at most two units, and a
   // line end two characters).
   function typeText(text) {
-    for (const character of [...text.slice(0, 4 * kTypeAhead).replace(/\r\n?/g, '\n')].slice(0, kTypeAhead)) {
+    const start = text.slice(0, 4 * kTypeAhead).replace(/\r\n?/g, '\n');
+    for (const character of [...start].slice(0, kTypeAhead)) {
       sendKey(character === '\n' ? 'Enter' : character, '', 0);
     }
   }
@@ -220,7 +222,8 @@
       running = false;
       exitCode = code;
       finalFrame = frame;
-      statusTexts = ['A program véget ért, kilépési kód: ' + code + '.', 'Kilépési kód: ' + code];
+      statusTexts = ['A program véget ért, kilépési kód: ' + code + '.',
+                     'Kilépési kód: ' + code];
       again.hidden = false;
       fitToWindow();
       again.focus();
@@ -243,10 +246,11 @@
   full.hidden = !document.fullscreenEnabled;
   full.onclick = () => {
     if (document.fullscreenElement) return document.exitFullscreen();
-    document.documentElement.requestFullscreen().then(() => navigator.keyboard && navigator.keyboard.lock(['Escape']),
-                                                      () => {});
+    const lockEsc = () => navigator.keyboard && navigator.keyboard.lock(['Escape']);
+    document.documentElement.requestFullscreen().then(lockEsc, () => {});
   };
-  document.onfullscreenchange = () => full.setAttribute('aria-pressed', !!document.fullscreenElement);
+  document.onfullscreenchange = () =>
+    full.setAttribute('aria-pressed', !!document.fullscreenElement);
 
   // What a test reads: the program's own description of the frame it last showed, the
   // exit code once it has ended (null before), and whether it waits for a key.

@@ -23,9 +23,8 @@
   function highlighted() {
     for (let row = 0; row < 25; ++row) {
       for (let column = 1; column < 80; ++column) {
-        if (texts[row][column - 1] !== kShade || !bright(row, column) || !letter(texts[row][column])) {
-          continue;
-        }
+        const text = texts[row];
+        if (text[column - 1] !== kShade || !bright(row, column) || !letter(text[column])) continue;
         let end = column;
         while (end < 80 && bright(row, end) && texts[row][end] !== kShade) ++end;
         const plainItemNext = [row - 1, row + 1].some((next) => {
@@ -74,7 +73,8 @@
 
   // The outline, for a projector that washes out brightness, or an eye that cannot tell it.
   const frame = document.getElementById('frame');
-  frame.onclick = () => frame.setAttribute('aria-pressed', document.getElementById('screen').classList.toggle('framed'));
+  const screen = document.getElementById('screen');
+  frame.onclick = () => frame.setAttribute('aria-pressed', screen.classList.toggle('framed'));
 
   Module.webSpeech = {
     changed(row, text, rowAttributes) {

@@ -42,7 +42,7 @@
   // The latched modifiers go with the next key the program takes, from the bar, the
   // system keyboard or a keyboard plugged in, and are released then.
   Module.webTouch = {
-    held: () => latches.reduce((modifiers, latch) => modifiers | (pressed(latch) ? latch.value : 0), 0),
+    held: () => latches.reduce((held, latch) => held | (pressed(latch) ? latch.value : 0), 0),
     release: () => latches.forEach((latch) => latch.setAttribute('aria-pressed', false)),
   };
 
