@@ -44,11 +44,28 @@ std::optional<char32_t> SingleCharacter(std::string_view text) {
   return cp;
 }
 
+bool LatinLetter(char32_t cp) { return (cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z'); }
+
+// The letter of a "KeyA" ... "KeyZ" place.
+std::optional<char32_t> LetterOfPlace(std::string_view code) {
+  if (code.size() != 4 || code.substr(0, 3) != "Key" || !LatinLetter(code[3])) {
+    return std::nullopt;
+  }
+  return code[3];
+}
+
 std::optional<KeyEvent> CharacterKey(char32_t cp, const BrowserKey& key) {
-  const bool letter = (cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z');
+  // Only a character beyond ASCII: a Latin layout's digits and punctuation keep their own
+  // meaning wherever they stand (AZERTY's comma on the place M is no Ctrl-M).
+  if (key.ctrl && !key.alt && cp > 0x7F) {
+    if (const auto place = LetterOfPlace(key.code)) cp = *place;
+  }
+  const bool letter = LatinLetter(cp);
   // Ctrl and Alt together is AltGr on many layouts: the character it typed counts.
   if (key.ctrl && !key.alt) {
     if (!letter) return std::nullopt;
+    // Ctrl-Shift-V pastes, as in a terminal window; Ctrl-V alone gives the PC's code 22.
+    if (key.shift && (cp | 0x20) == 'v') return std::nullopt;
     const auto code = static_cast<std::uint8_t>((cp | 0x20) - 'a' + 1);
     // Ctrl-C is the PC's Ctrl-Break, as on the terminal.
     if (code == 3) return KeyEvent::Break();
@@ -69,6 +86,7 @@ std::optional<KeyEvent> CharacterKey(char32_t cp, const BrowserKey& key) {
 
 std::optional<KeyEvent> KeyForBrowserKey(const BrowserKey& key) {
   if (key.meta) return std::nullopt;
+  if (key.key == "F11" && !key.shift && !key.alt && !key.ctrl) return std::nullopt;
   const int modifiers = (key.shift ? key_table::kShift : 0) | (key.alt ? key_table::kAlt : 0) |
                         (key.ctrl ? key_table::kCtrl : 0);
   if (const auto scan = key_table::NamedKeyScanCode(key.key, modifiers)) {

@@ -47,12 +47,13 @@ int RunInBrowser(const ProgramBody& body) {
 extern "C" {
 
 // The page's keydown handler asks this for every key, to know whether the key is the
-// program's (queued, browser default prevented) or the browser's. `modifiers` holds
-// Shift 1, Alt 2, Ctrl 4, Meta 8.
-EMSCRIPTEN_KEEPALIVE int web_map_key(const char* key, int modifiers) {
-  return console::EncodeKey(console::KeyForBrowserKey(
-      {key, (modifiers & 1) != 0, (modifiers & 2) != 0, (modifiers & 4) != 0,
-       (modifiers & 8) != 0}));
+// program's (queued, browser default prevented) or the browser's; so do its on-screen
+// keys and its typing of pasted text. `key` and `code` are KeyboardEvent's; `modifiers`
+// holds Shift 1, Alt 2, Ctrl 4, Meta 8.
+EMSCRIPTEN_KEEPALIVE int web_map_key(const char* key, const char* code, int modifiers) {
+  return console::EncodeKey(
+      console::KeyForBrowserKey({key, (modifiers & 1) != 0, (modifiers & 2) != 0,
+                                 (modifiers & 4) != 0, (modifiers & 8) != 0, code}));
 }
 
 // The frame last shown while the program runs, as WebBackend::DescribeShownFrame gives it.

@@ -10,8 +10,14 @@
   // DejaVu Sans Mono's advance (1233 / 2048 em) and the height its glyphs need.
   const kAdvanceEm = 1233 / 2048;
   const kLineEm = 1.17;
+  // The PC's keyboard buffer: a paste types no more keys than it holds.
+  const kTypeAhead = 256;
 
-  const screen = document.getElementById('screen');
+  const byId = (id) => document.getElementById(id);
+  const screen = byId('screen');
+  const status = byId('status');
+  const hint = byId('hint');
+  const keyBar = byId('keys');
   const cursor = document.createElement('div');
   const rows = [];
   const styledAttributes = new Set();
@@ -39,27 +45,54 @@
     screen.appendChild(cursor);
   }
 
-  // A whole-pixel cell as large as the window allows, glyphs sized to fill it exactly.
+  // The line under the screen on one line: the short text where the long one does not
+  // fit, and a smaller font where neither does.
+  const keysTexts = [hint.dataset.long, hint.dataset.short];
+  let statusTexts = keysTexts;
+  function fitStatus(room) {
+    status.style.fontSize = '';
+    for (const text of statusTexts) {
+      hint.textContent = text;
+      if (status.scrollWidth <= room) return;
+    }
+    status.style.fontSize = Math.max(8, (14 * room) / status.scrollWidth) + 'px';
+  }
+
+  // A desktop window gets the largest whole-pixel cell it holds, glyphs sized to fill it
+  // exactly. A touch screen gets the whole width (a phone in portrait has no 8 pixels a
+  // cell), and the height up to the glyphs' own proportion.
   let cellWidth = 8;
   let cellHeight = 16;
   let cursorAt = [1, 1];
+  let fontReady = false;
   function fitToWindow() {
-    const status = document.getElementById('status');
-    const spare = window.innerHeight - status.offsetHeight - 8;
-    const byWidth = Math.floor(window.innerWidth / kColumns);
-    const byHeight = Math.floor(spare / kRows / (kLineEm / kAdvanceEm));
-    cellWidth = Math.max(4, Math.min(byWidth, byHeight));
-    const fontSize = cellWidth / kAdvanceEm;
-    cellHeight = Math.ceil(fontSize * kLineEm);
-    screen.style.fontSize = fontSize + 'px';
+    const touch = document.body.classList.contains('touch');
+    const beside = touch && innerWidth > innerHeight;
+    const width = innerWidth - (beside ? keyBar.offsetWidth : 0);
+    fitStatus(width - 8);
+    const below = touch && !beside ? keyBar.offsetHeight : 0;
+    const height = innerHeight - status.offsetHeight - 8 - below;
+    if (touch) {
+      cellWidth = width / kColumns;
+      cellHeight = Math.min(height / kRows, (cellWidth / kAdvanceEm) * kLineEm);
+    } else {
+      const byWidth = Math.floor(width / kColumns);
+      const byHeight = Math.floor(height / kRows / (kLineEm / kAdvanceEm));
+      cellWidth = Math.max(4, Math.min(byWidth, byHeight));
+      cellHeight = Math.ceil((cellWidth / kAdvanceEm) * kLineEm);
+    }
+    screen.style.fontSize = Math.min(cellWidth / kAdvanceEm, cellHeight / kLineEm) + 'px';
     screen.style.letterSpacing = '0px';
     screen.style.setProperty('--row', cellHeight + 'px');
     screen.style.width = cellWidth * kColumns + 'px';
     // Some browsers round the glyphs' advance at a fractional font size (Chromium lays 80
-    // of them out half a pixel short): the difference goes between the letters.
+    // of them out half a pixel short), and a touch screen's cell may be wider than the
+    // glyph: the difference goes between the letters.
     const drawn = measureRow();
     if (drawn > 0) screen.style.letterSpacing = (cellWidth * kColumns - drawn) / kColumns + 'px';
     placeCursor();
+    // For a test: the window size this layout was made for, once the page's font is in.
+    screen.dataset.fit = fontReady ? innerWidth + 'x' + innerHeight : '';
   }
 
   function measureRow() {
@@ -82,6 +115,7 @@
   }
 
   Module.webScreen = {
+    rows,
     // One span per run of one attribute. Every glyph of code page 437 is one UTF-16 unit,
     // so text indices are columns.
     showRow(row, text, attributes) {
@@ -97,6 +131,7 @@
         }
       }
       rows[row - 1].replaceChildren(...spans);
+      Module.webSpeech.changed(row, text, attributes);
     },
     moveCursor(column, row) {
       cursorAt = [column, row];
@@ -117,8 +152,54 @@
     clearTimeout(timer);
     wakeUp();
   }
+
+  // A key by KeyboardEvent's key and code, and the modifiers Shift 1, Alt 2, Ctrl 4,
+  // Meta 8, as the physical keyboard, the on-screen keys and typed text all send it.
+  // True if the program takes it. Once the program has ended, Enter starts it again.
+  let keyNames = 0;
+  let running = true;
+  function sendKey(key, code, modifiers) {
+    if (!running) {
+      if (key !== 'Enter') return false;
+      restart();
+      return true;
+    }
+    if (!runtimeInitialized) return false;
+    if (keyNames === 0) keyNames = _malloc(96);
+    stringToUTF8(key, keyNames, 64);
+    stringToUTF8(code, keyNames + 64, 32);
+    const encoded = _web_map_key(keyNames, keyNames + 64, modifiers | Module.webTouch.held());
+    if (encoded < 0) return false;
+    Module.webTouch.release();
+    queue.push(encoded);
+    wake();
+    return true;
+  }
+
+  function onKeyDown(event) {
+    if (event.isComposing) return;
+    const modifiers = (event.shiftKey ? 1 : 0) | (event.altKey ? 2 : 0) |
+                      (event.ctrlKey ? 4 : 0) | (event.metaKey ? 8 : 0);
+    if (sendKey(event.key, event.code, modifiers)) {
+      event.preventDefault();
+    }
+  }
+
+  // Typed or pasted text, one key a character; a line end is Enter, as a terminal sends it.
+  // Only the start of a huge paste is looked at (a character is at most two units, and a
+  // line end two characters).
+  function typeText(text) {
+    const start = text.slice(0, 4 * kTypeAhead).replace(/\r\n?/g, '\n');
+    for (const character of [...start].slice(0, kTypeAhead)) {
+      sendKey(character === '\n' ? 'Enter' : character, '', 0);
+    }
+  }
+
   Module.webKeys = {
+    send: sendKey,
+    type: typeText,
     wait(timeoutMs, wakeUp) {
+      Module.webSpeech.settled();
       if (queue.length > 0) {
         wakeUp();
         return;
@@ -133,23 +214,7 @@
     },
   };
 
-  let keyName = 0;
-  let running = true;
-  function onKeyDown(event) {
-    if (!running || !runtimeInitialized || event.isComposing) return;
-    if (keyName === 0) keyName = _malloc(64);
-    stringToUTF8(event.key, keyName, 64);
-    const modifiers = (event.shiftKey ? 1 : 0) | (event.altKey ? 2 : 0) |
-                      (event.ctrlKey ? 4 : 0) | (event.metaKey ? 8 : 0);
-    const key = _web_map_key(keyName, modifiers);
-    if (key < 0) return;
-    event.preventDefault();
-    queue.push(key);
-    wake();
-  }
-
-  const status = document.getElementById('status');
-  const statusText = status.textContent;
+  const again = byId('again');
   let finalFrame = '';
   let exitCode = null;
   Module.webPage = {
@@ -157,22 +222,35 @@
       running = false;
       exitCode = code;
       finalFrame = frame;
-      status.textContent = 'Ended with exit code ' + code + '. ';
-      const again = document.createElement('button');
-      again.textContent = 'Start again';
-      again.addEventListener('click', restart);
-      status.appendChild(again);
+      statusTexts = ['A program véget ért, kilépési kód: ' + code + '.',
+                     'Kilépési kód: ' + code];
+      again.hidden = false;
+      fitToWindow();
       again.focus();
     },
   };
 
   function restart() {
-    status.textContent = statusText;
+    again.hidden = true;
     queue.length = 0;
     exitCode = null;
     running = true;
+    statusTexts = keysTexts;
+    fitToWindow();
     _main(0, 0);
   }
+
+  // The whole display, for a teacher's projector. In Chromium, Esc stays the program's
+  // there (held down it leaves); other browsers leave full screen with it.
+  const full = byId('full');
+  full.hidden = !document.fullscreenEnabled;
+  full.onclick = () => {
+    if (document.fullscreenElement) return document.exitFullscreen();
+    const lockEsc = () => navigator.keyboard && navigator.keyboard.lock(['Escape']);
+    document.documentElement.requestFullscreen().then(lockEsc, () => {});
+  };
+  document.onfullscreenchange = () =>
+    full.setAttribute('aria-pressed', !!document.fullscreenElement);
 
   // What a test reads: the program's own description of the frame it last showed, the
   // exit code once it has ended (null before), and whether it waits for a key.
@@ -190,11 +268,16 @@
     },
   };
 
+  Module.webLayout = fitToWindow;
+  again.onclick = restart;
   buildGrid();
   fitToWindow();
-  window.addEventListener('resize', fitToWindow);
+  addEventListener('resize', fitToWindow);
   // The measure above needs the page's own font, which a browser may decode late.
-  document.fonts.ready.then(fitToWindow);
-  window.addEventListener('keydown', onKeyDown, true);
-  window.focus();
+  document.fonts.ready.then(() => {
+    fontReady = true;
+    fitToWindow();
+  });
+  addEventListener('keydown', onKeyDown, true);
+  focus();
 })();

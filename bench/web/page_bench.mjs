@@ -1,6 +1,7 @@
-// The pages' figures in headless Chromium: size, navigation to the first full screen, CPU
-// while idle and while the turning bar turns, keydown to frame applied, and what the
-// blocking mode (Asyncify) costs. Prints ROW lines for bench/web/run.sh's table.
+// The pages' figures in headless Chromium and Firefox: size, navigation to the first full
+// screen beside a blank page's load, CPU while idle and while the turning bar turns,
+// keydown to frame applied, and what the blocking mode (Asyncify) costs. Prints ROW lines
+// for bench/web/run.sh's table.
 //   node bench/web/page_bench.mjs BUILD_DIR
 import { execFileSync } from 'node:child_process';
 import { readFileSync, readdirSync } from 'node:fs';
@@ -11,6 +12,8 @@ import { gzipSync } from 'node:zlib';
 const require = createRequire(new URL('../../tests/web/package.json', import.meta.url));
 const puppeteer = require('puppeteer-core');
 const { serveFolder } = await import('../../tests/web/server.mjs');
+const kBlankPage = '<!doctype html><html lang="hu"><meta charset="utf-8"><title>blank</title></html>';
+const kFirstScreenSlack = 50;
 
 const build = resolve(process.argv[2] ?? 'build/web');
 const kLoads = 20;
@@ -33,11 +36,21 @@ function sizes(files) {
   };
 }
 
+// The pages before they had touch keys, a live region and full screen, measured as here
+// (gzip -9 on the command line makes sortbench's 47770 bytes, 46.6 KB): no larger.
+const kBefore = {
+  sortbench: { raw: 128471, gzipped: 47985 },
+  movecount: { raw: 128300, gzipped: 50321 },
+};
+
 function pageSizes() {
   for (const program of ['sortbench', 'movecount']) {
     const page = sizes(['html', 'js', 'wasm'].map((ext) => join(build, 'site', `${program}.${ext}`)));
-    row(`web page size: ${program} (html + js + wasm)`, '< 150 KB raw',
-        `${kb(page.raw)} raw, ${kb(page.gzipped)} gzipped`, page.raw < 150 * 1024 ? 'yes' : 'no');
+    const before = kBefore[program];
+    row(`web page size: ${program} (html + js + wasm)`,
+        `<= ${kb(before.raw)} raw, ${kb(before.gzipped)} gzipped (before)`,
+        `${kb(page.raw)} raw, ${kb(page.gzipped)} gzipped`,
+        page.raw <= before.raw && page.gzipped <= before.gzipped ? 'yes' : 'no');
     const single = sizes([join(build, 'single', `${program}.html`)]);
     row(`web page size: ${program}, single file`, '-',
         `${kb(single.raw)} raw, ${kb(single.gzipped)} gzipped`, '-');
@@ -124,26 +137,78 @@ async function openMenu(browser, url) {
   return tab;
 }
 
+// Navigation to the first full main menu, each load beside a blank page's load from the
+// same server in a fresh tab of its own, taken in turns: the machine's pace at that moment.
+async function firstScreen(name, browser, server) {
+  const loads = [];
+  const blanks = [];
+  for (let i = 0; i < kLoads; ++i) {
+    const blank = await browser.newPage();
+    await blank.goto(server.url + 'blank.html');
+    blanks.push(await blank.evaluate(() => performance.getEntriesByType('navigation')[0].loadEventEnd));
+    await blank.close();
+    const tab = await openMenu(browser, server.url + 'sortbench.html');
+    loads.push(await tab.evaluate(() => window.__firstFullScreen));
+    await tab.close();
+  }
+  const above = median(loads) - median(blanks);
+  row(`web, ${name}: navigation to the first full main menu (median of ${kLoads}, local server)`,
+      `< ${kFirstScreenSlack} ms above a blank page`,
+      `${median(loads).toFixed(1)} ms (worst ${worst(loads).toFixed(1)} ms), a blank page loads in ` +
+      `${median(blanks).toFixed(1)} ms: +${above.toFixed(1)} ms`, above < kFirstScreenSlack ? 'yes' : 'no');
+}
+
+// The whole browser's CPU with the waiting menu open beside a blank tab, against the same
+// browser with the blank tab alone, over the same number of seconds each, after both have
+// settled. For a browser without Chromium's per-tab figures.
+async function idleWholeBrowser(name, browser, server) {
+  const ticksPerSecond = Number(execFileSync('getconf', ['CLK_TCK']).toString());
+  const percent = async () => {
+    const before = browserTicks(browser.process().pid);
+    const started = performance.now();
+    await new Promise((resolve) => setTimeout(resolve, kCpuSeconds * 1000));
+    const ticks = browserTicks(browser.process().pid) - before;
+    return (ticks / ticksPerSecond / ((performance.now() - started) / 1000)) * 100;
+  };
+  const blank = await browser.newPage();
+  await blank.goto(server.url + 'blank.html');
+  await new Promise((resolve) => setTimeout(resolve, 5_000));
+  const alone = [];
+  for (let round = 0; round < kCpuRounds; ++round) alone.push(await percent());
+  const menu = await openMenu(browser, server.url + 'sortbench.html');
+  await menu.waitForFunction(() => window.webConsole.waitingForKey === true);
+  await new Promise((resolve) => setTimeout(resolve, 10_000));
+  const both = [];
+  for (let round = 0; round < kCpuRounds; ++round) both.push(await percent());
+  await menu.close();
+  await blank.close();
+  row(`web, ${name}: CPU of the whole browser while the main menu waits for a key ` +
+      `(median of ${kCpuRounds} x ${kCpuSeconds} s)`, '= a blank tab alone',
+      `${median(both).toFixed(1)} % vs ${median(alone).toFixed(1)} % with the blank tab alone`, '-');
+}
+
+async function firefoxFigures() {
+  const server = await serveFolder(join(build, 'site'), { '/blank.html': kBlankPage });
+  const browser = await puppeteer.launch({
+    headless: true, browser: 'firefox', executablePath: '/usr/bin/firefox-esr',
+  });
+  try {
+    await firstScreen('Firefox', browser, server);
+    await idleWholeBrowser('Firefox', browser, server);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
 async function browserFigures() {
-  const server = await serveFolder(join(build, 'site'));
+  const server = await serveFolder(join(build, 'site'), { '/blank.html': kBlankPage });
   const browser = await puppeteer.launch({
     headless: true, executablePath: '/usr/bin/chromium',
     args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage'],
   });
   try {
-    const loads = [];
-    const baseline = [];
-    for (let i = 0; i < kLoads; ++i) {
-      const tab = await openMenu(browser, server.url + 'sortbench.html');
-      loads.push(await tab.evaluate(() => window.__firstFullScreen));
-      // The machine's own pace: a small static page's load event, from the same server.
-      await tab.goto(server.url + 'index.html');
-      baseline.push(await tab.evaluate(() => performance.getEntriesByType('navigation')[0].loadEventEnd));
-      await tab.close();
-    }
-    row(`web: navigation to the first full main menu (median of ${kLoads}, local server)`,
-        '< 150 ms', `${median(loads).toFixed(1)} ms (worst ${worst(loads).toFixed(1)} ms; ` +
-        `index.html loads in ${median(baseline).toFixed(1)} ms)`, median(loads) < 150 ? 'yes' : 'no');
+    await firstScreen('Chromium', browser, server);
 
     // A waiting menu against a blank page, both open and measured over the same seconds,
     // after both have settled (the page's start collected and compiled).
@@ -211,4 +276,5 @@ function blockingModeCost() {
 
 pageSizes();
 await browserFigures();
+await firefoxFigures();
 blockingModeCost();

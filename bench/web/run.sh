@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the web pages and the WebAssembly benchmarks and prints one table of their
-# figures, measured in headless Chromium (about a minute). Needs emscripten, chromium and
-# tests/web's node modules (npm ci there).
+# figures, measured in headless Chromium and Firefox (about two minutes). Needs emscripten,
+# chromium, firefox-esr and tests/web's node modules (npm ci there).
 #   bench/web/run.sh [BUILD_DIR]        (default: build/web)
 set -euo pipefail
 cd "$(dirname "$0")/../.."

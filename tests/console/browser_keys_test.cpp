@@ -37,6 +37,7 @@ TEST(KeyForBrowserKeyTest, GivesThePcCodesOfTheKeysThePagesTake) {
       {Plain("F1"), KeyEvent::Extended(59)},
       {Plain("F7"), KeyEvent::Extended(65)},
       {Plain("F12"), KeyEvent::Extended(134)},
+      {Shift("F11"), KeyEvent::Extended(135)},
       {Shift("F3"), KeyEvent::Extended(86)},
       {Ctrl("F9"), KeyEvent::Extended(102)},
       {Alt("F9"), KeyEvent::Extended(112)},
@@ -73,6 +74,9 @@ TEST(KeyForBrowserKeyTest, GivesThePcCodesOfTheKeysThePagesTake) {
       {Plain("Control"), std::nullopt},
       {Plain("Dead"), std::nullopt},
       {Plain("Unidentified"), std::nullopt},
+      {Plain("F11"), std::nullopt},              // the browser's full screen
+      {{"V", true, false, true}, std::nullopt},  // Ctrl-Shift-V, the browser's paste
+      {Ctrl("v"), KeyEvent::Code(22)},
       {Plain("\xE2\x82\xAC"), std::nullopt},  // € has no code page 437 code
       {{"w", false, false, false, true}, std::nullopt},
       {{"F5", false, false, false, true}, std::nullopt},
@@ -86,6 +90,32 @@ TEST(KeyForBrowserKeyTest, GivesThePcCodesOfTheKeysThePagesTake) {
   }
 }
 
+// On a layout whose letter keys type no Latin letters, Ctrl goes by the key's place; a
+// Latin layout keeps its own keys wherever they stand (AZERTY's A is on the place Q).
+TEST(KeyForBrowserKeyTest, CtrlWithANonLatinLetterGoesByTheKeysPlace) {
+  auto ctrl = [](std::string_view key, std::string_view code, bool shift = false) {
+    return BrowserKey{key, shift, false, true, false, code};
+  };
+  const KeyCase cases[] = {
+      {ctrl("\xD1\x81", "KeyC"), KeyEvent::Break()},        // Cyrillic es
+      {ctrl("\xD0\xA1", "KeyC", true), KeyEvent::Break()},  // capital, Shift held
+      {ctrl("\xD1\x84", "KeyA"), KeyEvent::Code(1)},        // Cyrillic ef
+      {ctrl("\xCF\x82", "KeyW"), KeyEvent::Code(23)},       // Greek final sigma
+      {ctrl("\xD1\x8F", "KeyZ"), KeyEvent::Code(26)},       // Cyrillic ya
+      {ctrl("\xD0\xBC", "KeyV"), KeyEvent::Code(22)},       // Cyrillic em
+      {ctrl("\xD0\x9C", "KeyV", true), std::nullopt},       // and with Shift, the paste
+      {ctrl("a", "KeyQ"), KeyEvent::Code(1)},               // AZERTY
+      {ctrl("\xD1\x81", "Digit1"), std::nullopt},           // not a letter's place
+      {ctrl("\xD1\x81", ""), std::nullopt},                 // no place reported
+      {ctrl(",", "KeyM"), std::nullopt},                    // AZERTY's comma is no Ctrl-M (Enter)
+      {{"\xD1\x81", false, false, false, false, "KeyC"}, std::nullopt},  // no Ctrl
+      {{"\xD1\x81", false, true, true, false, "KeyC"}, std::nullopt},    // AltGr types it
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(KeyForBrowserKey(c.key), c.expected) << Describe(c.key) << " at " << c.key.code;
+  }
+}
+
 // The browser's names and the terminal's sequences reach the same PC codes: for every
 // extended key and every mix of modifiers, the xterm form of the key decodes alike.
 TEST(KeyForBrowserKeyTest, AgreesWithTheTerminalSequencesOfEveryExtendedKey) {
@@ -95,23 +125,21 @@ TEST(KeyForBrowserKeyTest, AgreesWithTheTerminalSequencesOfEveryExtendedKey) {
     char final_byte;
   };
   const Named keys[] = {
-      {"F1", "", 'P'},         {"F2", "", 'Q'},         {"F3", "", 'R'},
-      {"F4", "", 'S'},         {"F5", "15", '~'},       {"F6", "17", '~'},
-      {"F7", "18", '~'},       {"F8", "19", '~'},       {"F9", "20", '~'},
-      {"F10", "21", '~'},      {"F11", "23", '~'},      {"F12", "24", '~'},
-      {"ArrowUp", "", 'A'},    {"ArrowDown", "", 'B'},  {"ArrowRight", "", 'C'},
-      {"ArrowLeft", "", 'D'},  {"Home", "", 'H'},       {"End", "", 'F'},
-      {"Insert", "2", '~'},    {"Delete", "3", '~'},    {"PageUp", "5", '~'},
-      {"PageDown", "6", '~'},
+      {"F1", "", 'P'},      {"F2", "", 'Q'},        {"F3", "", 'R'},         {"F4", "", 'S'},
+      {"F5", "15", '~'},    {"F6", "17", '~'},      {"F7", "18", '~'},       {"F8", "19", '~'},
+      {"F9", "20", '~'},    {"F10", "21", '~'},     {"F11", "23", '~'},      {"F12", "24", '~'},
+      {"ArrowUp", "", 'A'}, {"ArrowDown", "", 'B'}, {"ArrowRight", "", 'C'}, {"ArrowLeft", "", 'D'},
+      {"Home", "", 'H'},    {"End", "", 'F'},       {"Insert", "2", '~'},    {"Delete", "3", '~'},
+      {"PageUp", "5", '~'}, {"PageDown", "6", '~'},
   };
   for (const auto& key : keys) {
     for (int modifiers = 0; modifiers <= 7; ++modifiers) {
+      if (key.name == "F11" && modifiers == 0) continue;  // the browser's full screen
       const BrowserKey browser{key.name, (modifiers & key_table::kShift) != 0,
                                (modifiers & key_table::kAlt) != 0,
                                (modifiers & key_table::kCtrl) != 0};
-      const std::string body =
-          (key.number.empty() ? std::string("1") : std::string(key.number)) + ";" +
-          std::to_string(1 + modifiers);
+      const std::string body = (key.number.empty() ? std::string("1") : std::string(key.number)) +
+                               ";" + std::to_string(1 + modifiers);
       const auto scan = key_table::ScanCodeFor({key_table::Introducer::kCsi, body, key.final_byte});
       ASSERT_TRUE(scan.has_value()) << body << key.final_byte;
       EXPECT_EQ(KeyForBrowserKey(browser), KeyEvent::Extended(*scan)) << Describe(browser);

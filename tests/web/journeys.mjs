@@ -76,6 +76,44 @@ async function throughFixedReports(p) {
   await p.expect(randomReportShown, 'the random series');
 }
 
+// --- the page around the screen ----------------------------------------------------
+
+const kPhone = { width: 390, height: 844 };
+const kPhoneLandscape = { width: 844, height: 390 };
+
+// The page's layout, read once it has been made for the window it is in.
+async function layoutOf(p) {
+  const size = await p.settled(() => document.getElementById('screen').dataset.fit === innerWidth + 'x' + innerHeight &&
+    innerWidth + 'x' + innerHeight);
+  return p.tab.evaluate((fit) => {
+    const box = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
+    const status = document.getElementById('status');
+    return { fit, screen: box('screen'), keys: box('keys'), status: box('status'),
+             statusOverflow: status.scrollWidth - status.clientWidth,
+             keyCount: document.querySelectorAll('#keys button').length,
+             focus: document.activeElement.id, width: innerWidth, height: innerHeight };
+  }, size);
+}
+
+// Everything in the window, side by side or one under the other, and nothing over another.
+function checkTouchLayout(layout, what) {
+  const { screen, keys, status } = layout;
+  const inside = (b) => b.left >= 0 && b.top >= 0 && b.right <= layout.width + 0.5 && b.bottom <= layout.height + 0.5;
+  const apart = (a, b) => a.right <= b.left + 0.5 || b.right <= a.left + 0.5 || a.bottom <= b.top + 0.5 || b.bottom <= a.top + 0.5;
+  expectEqual(layout.keyCount, 21, `${what}: on-screen keys`);
+  for (const [name, b] of Object.entries({ screen, keys, status })) {
+    expectEqual(inside(b), true, `${what}: the ${name} inside the window (${JSON.stringify(b)})`);
+  }
+  expectEqual(apart(screen, keys) && apart(screen, status) && apart(keys, status), true,
+              `${what}: screen, keys and status line apart`);
+  expectEqual(layout.statusOverflow <= 0 && status.height <= 24, true, `${what}: the status line on one line`);
+}
+
+const selectedItem = (p) => p.tab.evaluate(() => {
+  const marked = document.querySelectorAll('#screen [aria-current]');
+  return marked.length === 1 ? marked[0].textContent : `${marked.length} marked`;
+});
+
 export const journeys = [
   {
     name: 'sortbench: size $3E8, fill, 1000-entry listing, a timed run, leaving with exit 0',
@@ -170,9 +208,11 @@ export const journeys = [
     async run(p) {
       await p.expect(mainMenuShown, 'main menu');
       const cases = [
-        // At the main menu these choose nothing: K, G, O, ?, Tab and F11's code.
+        // At the main menu these choose nothing: K, G, O, ?, Tab and Shift-F11's code.
+        // Plain F11 is the browser's full screen.
         { key: 'ArrowLeft', taken: true }, { key: 'Home', taken: true },
-        { key: 'End', taken: true }, { key: 'F5', taken: true }, { key: 'F11', taken: true },
+        { key: 'End', taken: true }, { key: 'F5', taken: true }, { key: 'F11', taken: false },
+        { key: 'F11', shiftKey: true, taken: true },
         { key: 'Tab', taken: true }, { key: 'Shift', taken: false },
         { key: 'Control', taken: false }, { key: 'w', metaKey: true, taken: false },
         { key: 'Dead', taken: false }, { key: '€', taken: false },
@@ -185,18 +225,22 @@ export const journeys = [
     },
   },
   {
-    name: 'sortbench: Ctrl-C writes ^C and ends with 255; Start again runs it anew',
+    name: 'sortbench: Ctrl-C writes ^C and ends with 255; Enter starts it again wherever the focus is',
     page: 'sortbench.html',
     async run(p) {
       await p.expect(mainMenuShown, 'main menu');
       await p.press('Control+c');
       await p.expect((s) => s.exitCode === 255 && s.text.some((row) => row.includes('^C')), '^C and exit code 255');
       const status = await p.tab.$eval('#status', (e) => e.textContent);
-      if (!status.includes('exit code 255')) throw new Error(`status line: ${status}`);
-      await p.press('Enter');  // the Start again button has the focus
+      if (!status.includes('kilépési kód: 255')) throw new Error(`status line: ${status}`);
+      await p.press('Enter');  // the button to start again has the focus
       await p.expect((s) => s.exitCode === null && mainMenuShown(s), 'main menu of a new run');
       await p.press('v');
       await p.expect((s) => s.exitCode === 0, 'the second run ends with 0');
+      // A click on the screen takes the focus from the button; Enter still starts anew.
+      await p.tab.click('#screen');
+      await p.press('Enter');
+      await p.expect((s) => s.exitCode === null && mainMenuShown(s), 'main menu of a third run');
     },
   },
   {
@@ -238,10 +282,10 @@ export const journeys = [
     name: 'page: whole-pixel cells at any window size, every code page 437 glyph one cell wide',
     page: 'sortbench.html',
     async run(p) {
-      for (const [width, height] of [[1000, 700], [1366, 768], [700, 500], [1920, 1080]]) {
+      for (const [width, height] of [[1000, 700], [1366, 768], [700, 500], [1920, 1080], [390, 700]]) {
         await p.tab.setViewport({ width, height });
         await p.expect(mainMenuShown, `main menu at ${width} x ${height}`);
-        await p.tab.evaluate(() => document.fonts.ready);
+        await p.settled((size) => document.getElementById('screen').dataset.fit === size, `${width}x${height}`);
         const layout = await p.tab.evaluate((glyphs) => {
           const screen = document.getElementById('screen');
           const rows = [...screen.children].filter((e) => e.id !== 'cursor');
@@ -256,10 +300,17 @@ export const journeys = [
           });
           probe.remove();
           const box = screen.getBoundingClientRect();
+          const status = document.getElementById('status');
           return { cellHeight: rows[0].getBoundingClientRect().height, glyphWidths,
                    rowWidth: text.getBoundingClientRect().width, screenWidth: box.width,
-                   screenBottom: box.bottom, windowHeight: window.innerHeight };
+                   screenBottom: box.bottom, windowHeight: window.innerHeight,
+                   statusOverflow: status.scrollWidth - status.clientWidth,
+                   statusBottom: status.getBoundingClientRect().bottom,
+                   statusHeight: status.getBoundingClientRect().height };
         }, kCp437Glyphs);
+        expectEqual(layout.statusOverflow <= 0, true, `the status line fits in its width (${layout.statusOverflow} px over)`);
+        expectEqual(layout.statusHeight <= 24, true, `the status line is one line (${layout.statusHeight} px)`);
+        expectEqual(layout.statusBottom <= layout.windowHeight, true, 'the status line is in the window');
         const cellWidth = layout.screenWidth / 80;
         expectEqual(Number.isInteger(layout.cellHeight), true, `row height ${layout.cellHeight} whole`);
         expectEqual(Number.isInteger(cellWidth), true, `cell width ${cellWidth} whole`);
@@ -271,6 +322,187 @@ export const journeys = [
           }
         });
       }
+    },
+  },
+  {
+    name: 'phone, portrait, taps only: sortbench from the main menu to a fill listing and a sort run',
+    page: 'sortbench.html',
+    device: kPhone,
+    async run(p) {
+      await p.expect(mainMenuShown, 'main menu');
+      await p.tap('↓');  // the bar appears at once on a touch screen
+      await p.expect((s) => mainMenuShown(s, 2), 'highlight on the second item');
+      const layout = await layoutOf(p);
+      checkTouchLayout(layout, 'portrait');
+      expectEqual(Math.abs(layout.screen.width - kPhone.width) < 1, true, `the screen ${layout.screen.width} px as wide as the phone`);
+      expectEqual(layout.keys.top >= layout.screen.bottom - 0.5, true, 'the keys under the screen');
+      // A tap on the screen is for the system keyboard; the keys leave the focus with it.
+      await p.tapAt('#screen');
+      await p.settled(() => document.activeElement.id === 'typing');
+      await p.tap('Enter');
+      await p.expect(fillMenuShown, 'fill menu');
+      await p.tap('Enter');
+      await p.expect(listingTitled('Föltöltés növekedve'), 'ascending fill listing');
+      await p.tap('Enter');
+      await p.expect(fillMenuShown, 'fill menu after the listing');
+      await p.tap('Shift');
+      await p.tap('F3');  // Shift-F3, 86: "V", as from the keyboard
+      await p.expect(leavingScreenShown, 'leaving screen from Shift-F3');
+      await p.expect(mainMenuShown, 'main menu again');
+      await p.tap('↓');
+      await p.tap('↓');
+      await p.expect((s) => mainMenuShown(s, 3), 'highlight on the third item');
+      await p.tap('Enter');
+      await p.expect(sortMenuShown, 'sort menu');
+      await p.tap('Enter');
+      await p.expect((s) => listingTitled('Egyszerü cserés')(s) && s.text.some((row) => row.includes('századmásodperc.')),
+                     'timed run listing');
+      expectEqual((await layoutOf(p)).focus, 'typing', 'the focus stays on the typing box');
+      await p.tap('Ctrl-C');
+      await p.expect((s) => s.exitCode === 255 && s.text.some((row) => row.includes('^C')), '^C and exit code 255');
+      await p.tap('Enter');
+      await p.expect((s) => s.exitCode === null && mainMenuShown(s), 'main menu of a new run');
+    },
+  },
+  {
+    name: 'phone, landscape, taps only: movecount to a listing of a run\'s input, Ctrl-C ends with 255',
+    page: 'movecount.html',
+    device: kPhoneLandscape,
+    async run(p) {
+      await p.expect((s) => reportShown('Egyenes sorrend', '297', '297.00')(s) && s.waiting, 'first fixed report');
+      await p.tap('Enter');
+      const layout = await layoutOf(p);
+      checkTouchLayout(layout, 'landscape');
+      expectEqual(layout.screen.width / 80 >= 8, true, `a cell ${layout.screen.width / 80} px wide`);
+      expectEqual(layout.keys.left >= layout.screen.right - 0.5, true, 'the keys beside the screen');
+      await p.expect((s) => reportShown('Forditott sorrend', '2797', '2797.00')(s) && s.waiting, 'second fixed report');
+      await p.tap('Enter');
+      await p.expect(randomReportShown, 'the random series');
+      await p.tap('↓');
+      const paused = await p.expect((s) => randomReportShown(s) && /^( +\d+){20} *$/.test(s.row(13)) && s.waiting,
+                                    'input listing waiting for a line');
+      const values = paused.text.slice(8, 13).join(' ').trim().split(/\s+/).map(Number);
+      expectEqual(values.sort((a, b) => a - b).join(), [...Array(100).keys()].join(), 'the input is a shuffle of 0..99');
+      await p.tap('Enter');
+      await p.expect((s) => randomReportShown(s) && s.row(1) !== paused.row(1), 'the series goes on');
+      await p.tap('Ctrl-C');
+      await p.expect((s) => s.exitCode === 255 && s.text.some((row) => row.includes('^C')), '^C and exit code 255');
+    },
+  },
+  {
+    name: 'keyboard layouts: a Cyrillic Ctrl-A clears the size entry, its Ctrl-C ends with 255',
+    page: 'sortbench.html',
+    async run(p) {
+      await p.expect(mainMenuShown, 'main menu');
+      await p.press('p');
+      await p.expect(sizePromptShown, 'size prompt');
+      await p.type('12');
+      await p.expect((s) => s.cells(42, 12, 3) === '12 ', 'the entry echoed');
+      await p.dispatchKey('ф', { code: 'KeyA', ctrlKey: true });
+      await p.expect((s) => s.cells(42, 12, 3) === '   ' && s.waiting, 'the entry cleared by Ctrl-A');
+      await p.dispatchKey('с', { code: 'KeyC', ctrlKey: true });
+      await p.expect((s) => s.exitCode === 255 && s.text.some((row) => row.includes('^C')), '^C and exit code 255');
+    },
+  },
+  {
+    name: 'paste and input methods: typed as keys in code page 437, up to what the line takes',
+    page: 'sortbench.html',
+    async run(p) {
+      await p.expect(mainMenuShown, 'main menu');
+      await p.press('p');
+      await p.expect(sizePromptShown, 'size prompt');
+      // An input method's word: nothing while it composes, then its characters.
+      await p.tab.evaluate(() => {
+        const box = document.getElementById('typing');
+        box.focus();
+        box.dispatchEvent(new CompositionEvent('compositionstart', { data: '' }));
+        box.value = '1€0';
+        box.dispatchEvent(new InputEvent('input', { data: '1€0', isComposing: true, inputType: 'insertCompositionText' }));
+      });
+      await p.expect((s) => s.cells(42, 12, 3) === '   ' && s.waiting, 'nothing typed while composing');
+      await p.tab.evaluate(() => {
+        const box = document.getElementById('typing');
+        box.dispatchEvent(new CompositionEvent('compositionend', { data: '1€0' }));
+      });
+      await p.expect((s) => s.cells(42, 12, 3) === '10 ', 'the composed word typed');
+      // A pasted line end is Enter.
+      await p.paste('00\r\n');
+      await p.expect(mainMenuShown, 'main menu after the size');
+      await p.press('f');
+      await p.expect(fillMenuShown, 'fill menu');
+      await p.press('n');
+      await p.expect((s) => listingTitled('Föltöltés növekedve')(s) && s.cells(57, 23, 6) === ' 1000:',
+                     'a listing of the 1000 entries the paste set');
+      await p.press(' ');
+      await p.expect(fillMenuShown, 'fill menu after the listing');
+      await p.press('v');
+      await p.expect(mainMenuShown, 'main menu again');
+      await p.press('p');
+      await p.expect(sizePromptShown, 'size prompt');
+      // 202 characters, the euro sign outside code page 437: the line holds 126.
+      await p.paste('ab€' + '9'.repeat(200));
+      const long = await p.expect((s) => s.text.join('').includes('ab' + '9'.repeat(124)) && s.waiting, 'the paste echoed');
+      expectEqual(long.text.join('').split('9').length - 1, 124, 'nines on the screen');
+      // Ten megabytes more: the page looks at the first few hundred characters only.
+      await p.paste('9', 10_000_000);
+      await p.press('Backspace');
+      const after = await p.expect((s) => s.text.join('').split('9').length - 1 === 123 && s.waiting,
+                                   'a Backspace after the flood');
+      expectEqual(after.text.join('').includes('ab' + '9'.repeat(123)), true, 'the line as before, one shorter');
+    },
+  },
+  {
+    name: 'screen reader: the live region tells each new screen and the highlighted item, not the bar',
+    page: 'sortbench.html',
+    async run(p) {
+      await p.expect(mainMenuShown, 'main menu');
+      let said = await p.settled(() => document.getElementById('said').textContent.endsWith('Kiválasztva: Paramétermegadás') &&
+                                 document.getElementById('said').textContent);
+      expectEqual(said, 'Fômenü\nParamétermegadás\nFeltöltés\nRendezési módszer\nVége\nKiválasztva: Paramétermegadás', 'the main menu said');
+      expectEqual(await selectedItem(p), 'Paramétermegadás', 'the highlighted item marked');
+      await p.press('ArrowDown');
+      await p.expect((s) => mainMenuShown(s, 2), 'highlight on the second item');
+      said = await p.settled(() => document.getElementById('said').textContent.includes('Feltöltés\n') === false &&
+                             document.getElementById('said').textContent);
+      expectEqual(said, 'Kiválasztva: Feltöltés', 'the menu change said');
+      expectEqual(await selectedItem(p), 'Feltöltés', 'the highlighted item marked');
+      // The optional outline: drawn over the cells, which stay the program's.
+      await p.tab.click('#frame');
+      const outline = await p.tab.$eval('#screen [aria-current]', (e) => getComputedStyle(e).outlineStyle);
+      expectEqual(outline, 'solid', 'the outline around the highlighted item');
+      await p.expect((s) => mainMenuShown(s, 2), 'the screen unchanged by the outline');
+      await p.press('f');
+      await p.expect(fillMenuShown, 'fill menu');
+      said = await p.settled(() => document.getElementById('said').textContent.includes('Föltöltések') &&
+                             document.getElementById('said').textContent);
+      expectEqual(said.endsWith('Vége\nKiválasztva: Növekedôen'), true, `the fill menu said: ${said}`);
+      // The help box's bar turns; the region keeps what it said of the box.
+      await p.press('F1');
+      const first = await p.expect((s) => barTurning(s), 'help box');
+      said = await p.settled(() => document.getElementById('said').textContent.includes('7') && document.getElementById('said').textContent);
+      await p.expect((s) => barTurning(s) && s.cells(40, 24, 1) !== first.cells(40, 24, 1), 'the bar turned');
+      const second = await p.expect((s) => barTurning(s), 'the bar');
+      await p.expect((s) => barTurning(s) && s.cells(40, 24, 1) !== second.cells(40, 24, 1), 'the bar turned again');
+      expectEqual(await p.said(), said, 'the region while the bar turns');
+    },
+  },
+  {
+    name: 'full screen: one button, and the grid refits to the whole display',
+    page: 'sortbench.html',
+    async run(p) {
+      await p.expect(mainMenuShown, 'main menu');
+      const before = await layoutOf(p);
+      await p.tab.click('#full');
+      await p.settled(() => document.fullscreenElement !== null);
+      const full = await layoutOf(p);
+      const cell = Math.min(Math.floor(full.width / 80),
+                            Math.floor((full.height - full.status.height - 8) / 25 / (1.17 / (1233 / 2048))));
+      expectEqual(full.screen.width, cell * 80, `the screen at ${full.width} x ${full.height}`);
+      expectEqual(await p.tab.$eval('#full', (e) => e.getAttribute('aria-pressed')), 'true', 'the button pressed');
+      await p.tab.click('#full');
+      await p.settled(() => document.fullscreenElement === null);
+      expectEqual((await layoutOf(p)).screen.width, before.screen.width, 'the screen back in the window');
+      await p.expect(mainMenuShown, 'main menu');
     },
   },
   {

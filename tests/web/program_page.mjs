@@ -2,7 +2,8 @@
 // Every wait is for a screen state, with a time limit; none is a fixed sleep.
 
 export const kShade = '\u2592';
-export const kPatience = 10_000;
+// Long enough for a machine whose cores are all busy with other work.
+export const kPatience = 30_000;
 
 // The screen as the DOM shows it: 25 rows of 80 glyphs, and each cell's attribute from
 // its span's class (two hex digits a cell, as the program describes its own frame).
@@ -16,10 +17,13 @@ function readDom() {
 }
 
 export class ProgramPage {
-  static async open(browser, url) {
+  // `device`, if given: { width, height } of a touch screen, such as a phone's.
+  static async open(browser, url, device) {
     const tab = await browser.newPage();
+    tab.setDefaultTimeout(4 * kPatience);
     const errors = [];
     tab.on('pageerror', (error) => errors.push(String(error)));
+    if (device) await tab.setViewport({ ...device, isMobile: true, hasTouch: true });
     await tab.goto(url);
     return new ProgramPage(tab, errors);
   }
@@ -72,16 +76,63 @@ export class ProgramPage {
     }
   }
 
+  // Taps the on-screen key labelled `label`, as a finger does.
+  async tap(label) {
+    const index = await this.tab.waitForFunction((text) => {
+      const keys = [...document.querySelectorAll('#keys button')];
+      const at = keys.findIndex((key) => key.textContent === text && key.offsetWidth > 0);
+      return at >= 0 && at + 1;
+    }, {}, label);
+    await this.tapAt(`#keys button:nth-child(${await index.jsonValue()})`);
+  }
+
+  // A finger's tap in the middle of `selector`. Puppeteer's own tap gives Firefox touch
+  // properties it refuses, so there the touch goes as a plain WebDriver BiDi action.
+  async tapAt(selector) {
+    if (this.tab.browser().protocol !== 'webDriverBiDi') return this.tab.tap(selector);
+    const box = await (await this.tab.$(selector)).boundingBox();
+    const [x, y] = [Math.round(box.x + box.width / 2), Math.round(box.y + box.height / 2)];
+    await this.tab.mainFrame().browsingContext.performActions([{
+      type: 'pointer', id: 'finger', parameters: { pointerType: 'touch' },
+      actions: [{ type: 'pointerMove', x, y }, { type: 'pointerDown', button: 0 },
+                { type: 'pointerUp', button: 0 }],
+    }]);
+  }
+
+  // Waits until `ready()` holds in the page, and gives its value: for a layout's
+  // figures, after the change that makes them.
+  async settled(ready, ...args) {
+    return (await this.tab.waitForFunction(ready, { polling: 'raf' }, ...args)).jsonValue();
+  }
+
   async type(text) {
     await this.tab.keyboard.type(text);
   }
 
   // A key whose character the automation cannot type (it sends no keydown for them):
   // dispatched as the browser would, with the key set.
-  async dispatchKey(key) {
-    await this.tab.evaluate((k) => {
-      window.dispatchEvent(new KeyboardEvent('keydown', { key: k, bubbles: true, cancelable: true }));
-    }, key);
+  // `init` adds such as code and ctrlKey.
+  async dispatchKey(key, init = {}) {
+    await this.tab.evaluate((k, more) => {
+      window.dispatchEvent(new KeyboardEvent('keydown', { key: k, ...more, bubbles: true, cancelable: true }));
+    }, key, init);
+  }
+
+  // Text pasted, as the browser's Paste command delivers it. (Firefox gives a script's
+  // own DataTransfer no text, so the event carries the clipboard's contents itself.)
+  // `repeat` times over, made in the page: a flood the protocol need not carry.
+  async paste(text, repeat = 1) {
+    await this.tab.evaluate((once, times) => {
+      const t = once.repeat(times);
+      const event = new ClipboardEvent('paste', { bubbles: true, cancelable: true });
+      Object.defineProperty(event, 'clipboardData', { value: { getData: (type) => (type === 'text/plain' ? t : '') } });
+      document.activeElement.dispatchEvent(event);
+    }, text, repeat);
+  }
+
+  // The live region's text, for a screen reader.
+  async said() {
+    return this.tab.$eval('#said', (e) => e.textContent);
   }
 }
 

@@ -15,6 +15,14 @@ const kBrowsers = {
               args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage'] },
   firefox: { browser: 'firefox', executablePath: '/usr/bin/firefox-esr', args: [] },
 };
+// A touch screen, for the journeys on a phone: Chromium takes it per tab (the device's
+// viewport), Firefox for the whole browser, which is then started for them alone.
+const kTouch = {
+  chromium: {},
+  firefox: { extraPrefsFirefox: { 'dom.w3c_touch_events.enabled': 1, 'dom.maxtouchpoints.testing.value': 5 } },
+};
+// Launching and the protocol, given the time a machine with every core busy takes.
+const kLaunch = { headless: true, timeout: 120_000, protocolTimeout: 300_000 };
 
 const { values: options } = parseArgs({
   options: {
@@ -35,11 +43,20 @@ function urlOf(page) {
 // that browsers running side by side do not mix their lines.
 async function runIn(name) {
   const report = { name, passed: 0, failed: 0, lines: [] };
-  const browser = await puppeteer.launch({ headless: true, ...kBrowsers[name] });
+  const chosen = journeys.filter((j) => j.name.includes(options.only));
+  for (const touch of [false, true]) {
+    const group = chosen.filter((j) => !!j.device === touch);
+    if (group.length > 0) await runGroup(name, group, touch ? kTouch[name] : {}, report);
+  }
+  return report;
+}
+
+async function runGroup(name, group, settings, report) {
+  const browser = await puppeteer.launch({ ...kLaunch, ...kBrowsers[name], ...settings });
   try {
-    for (const journey of journeys.filter((j) => j.name.includes(options.only))) {
+    for (const journey of group) {
       const started = Date.now();
-      const page = await ProgramPage.open(browser, urlOf(journey.page));
+      const page = await ProgramPage.open(browser, urlOf(journey.page), journey.device);
       try {
         await journey.run(page);
         ++report.passed;
@@ -54,7 +71,6 @@ async function runIn(name) {
   } finally {
     await browser.close();
   }
-  return report;
 }
 
 // The browsers run side by side: most of a journey is the program's own waiting.

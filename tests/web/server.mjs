@@ -10,11 +10,12 @@ const kTypes = {
   '.wasm': 'application/wasm',
 };
 
-export async function serveFolder(folder) {
+// `pages`: more pages by path ('/blank.html'), with their HTML.
+export async function serveFolder(folder, pages = {}) {
   const server = createServer(async (request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
     try {
-      const body = await readFile(join(folder, path === '/' ? 'index.html' : path));
+      const body = pages[path] ?? await readFile(join(folder, path === '/' ? 'index.html' : path));
       response.writeHead(200, { 'Content-Type': kTypes[extname(path)] ?? 'application/octet-stream' });
       response.end(body);
     } catch {
