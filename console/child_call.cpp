@@ -15,14 +15,7 @@
 #define CONSOLE_LINUX_CALLS 1
 #include <sys/prctl.h>
 #endif
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
-#define CONSOLE_SANITIZED 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
-#define CONSOLE_SANITIZED 1
-#endif
+#include "console/sanitized.h"
 #ifdef CONSOLE_SANITIZED
 #include <sanitizer/common_interface_defs.h>
 #endif

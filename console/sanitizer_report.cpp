@@ -1,13 +1,6 @@
 #include "console/sanitizer_report.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
-#define CONSOLE_SANITIZED 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
-#define CONSOLE_SANITIZED 1
-#endif
+#include "console/sanitized.h"
 
 #ifdef CONSOLE_SANITIZED
 #include <fcntl.h>
