@@ -4,7 +4,8 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
+#include <memory>
+#include <type_traits>
 #include <string_view>
 
 #include "sortbench/workbench.h"
@@ -14,8 +15,26 @@ namespace sortbench {
 // Writes Master[1..n] from the console's random source.
 using FillPattern = void (*)(Workbench&, std::int32_t n);
 
-// A number drawn uniformly from 0..k-1, as Console::RandomBelow draws it.
-using RandomBelow = std::function<std::int32_t(std::int32_t k)>;
+// A number drawn uniformly from 0..k-1, as Console::RandomBelow draws it: the caller's
+// drawing function, referred to for the one call it is passed to. A reference, not a
+// std::function, which would cost the web page some 20 KB for this one parameter.
+class RandomBelow {
+ public:
+  template <class Draw>
+    requires(!std::is_same_v<std::remove_cvref_t<Draw>, RandomBelow> &&
+             std::is_invocable_r_v<std::int32_t, Draw&, std::int32_t>)
+  RandomBelow(Draw&& draw)  // NOLINT(google-explicit-constructor): passed as a lambda
+      : draw_(const_cast<void*>(static_cast<const void*>(std::addressof(draw)))),
+        call_([](void* d, std::int32_t k) -> std::int32_t {
+          return (*static_cast<std::remove_reference_t<Draw>*>(d))(k);
+        }) {}
+
+  std::int32_t operator()(std::int32_t k) const { return call_(draw_, k); }
+
+ private:
+  void* draw_;
+  std::int32_t (*call_)(void*, std::int32_t);
+};
 // The same pattern into master[1..n] of any array of n + 1 elements: for the tools, which
 // fill more than the program's 1000.
 using FillArray = void (*)(std::int16_t* master, std::int32_t n, const RandomBelow& below);
