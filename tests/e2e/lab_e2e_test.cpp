@@ -2,12 +2,10 @@
 // (tests/support/broken_sort_methods.h): a method that never ends, prints or crashes must
 // not take the program or the terminal down.
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "tests/e2e/pty_terminal.h"
@@ -48,25 +46,12 @@ void OpenSortMenu(PtyTerminal& terminal) {
   Expect(terminal, SortMenuShown, "sort menu");
 }
 
-// The one process sortbench has started, if any (the method's own).
-pid_t ChildOf(pid_t parent) {
-  const std::string path =
-      "/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children";
-  for (auto deadline = Clock::now() + kPatience; Clock::now() < deadline;) {
-    std::ifstream children(path);
-    pid_t child = 0;
-    if (children >> child) return child;
-    poll(nullptr, 0, 1);  // look again in a millisecond
-  }
-  return 0;
-}
-
 TEST(LabMethods, CtrlCEndsAMethodThatNeverEnds) {
   PtyTerminal terminal({SORTBENCH_BROKEN_PATH});
   OpenSortMenu(terminal);
   terminal.Send("e");
   Expect(terminal, MethodRunning(kNeverEnds), "the method's name");
-  const pid_t method = ChildOf(terminal.Pid());
+  const pid_t method = FirstChildOf(terminal.Pid(), kPatience);
   ASSERT_GT(method, 0) << "the method runs in a process of its own";
 
   const auto sent = Clock::now();
@@ -95,7 +80,7 @@ TEST(LabMethods, ResizeAndStopWhileAMethodRunsAreFollowed) {
       terminal, [&](const PtyTerminal& t) { return t.Screen() == running; },
       "the whole screen again");
 
-  const pid_t program = ChildOf(terminal.Pid());
+  const pid_t program = FirstChildOf(terminal.Pid(), kPatience);
   ASSERT_GT(program, 0);
   kill(program, SIGTSTP);
   Expect(

@@ -435,4 +435,17 @@ std::pair<int, int> PtyTerminal::Cursor() const {
 bool PtyTerminal::CursorVisible() const { return events_.cursor_visible; }
 bool PtyTerminal::AltScreen() const { return events_.alt_screen; }
 
+pid_t FirstChildOf(pid_t parent, std::chrono::milliseconds patience) {
+  const std::string path =
+      "/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children";
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::ifstream children(path);
+    pid_t child = 0;
+    if (children >> child) return child;
+    poll(nullptr, 0, 1);  // look again in a millisecond
+  }
+  return 0;
+}
+
 }  // namespace e2e

@@ -129,4 +129,8 @@ class PtyTerminal {
   detail::EmulatorEvents events_;
 };
 
+// The first process `parent` has started (a launcher's command, a program's helper), looked
+// for until `patience` has passed; 0 if none came. Reads Linux's /proc.
+pid_t FirstChildOf(pid_t parent, std::chrono::milliseconds patience);
+
 }  // namespace e2e

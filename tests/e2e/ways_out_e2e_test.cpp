@@ -52,19 +52,6 @@ bool MovecountSecondReportShown(const PtyTerminal& t) {
   return t.Row(1).starts_with("Forditott sorrend") && MovecountReportShown(t);
 }
 
-// The process a launcher (a job-control shell, setsid) started for its command.
-pid_t ChildOf(pid_t shell) {
-  const std::string path =
-      "/proc/" + std::to_string(shell) + "/task/" + std::to_string(shell) + "/children";
-  for (auto deadline = Clock::now() + kPatience; Clock::now() < deadline;) {
-    std::ifstream children(path);
-    pid_t child = 0;
-    if (children >> child) return child;
-    poll(nullptr, 0, 1);  // look again in a millisecond
-  }
-  return 0;
-}
-
 // Whether `pid` sleeps in a poll or a select: waiting for input, a delay or room to write.
 bool Waits(pid_t pid) {
   std::ifstream wchan("/proc/" + std::to_string(pid) + "/wchan");
@@ -144,7 +131,7 @@ void CtrlZIsAKey(const Program& program) {
   } else {
     // The report takes a key that waits as it is drawn for a listing's: sent once the
     // program waits in its key read.
-    const pid_t child = ChildOf(terminal.Pid());
+    const pid_t child = FirstChildOf(terminal.Pid(), kPatience);
     ASSERT_GT(child, 0);
     const auto patience_ends = Clock::now() + kPatience;
     while (!Waits(child) && Clock::now() < patience_ends) poll(nullptr, 0, 1);
@@ -177,7 +164,7 @@ void StoppedJobKilled(const Program& program) {
        "kill -0 \"$p\" 2>/dev/null && echo \"still there\" || echo \"ended\"",
        program.path});
   ASSERT_TRUE(terminal.WaitUntil(program.first_screen, kPatience)) << terminal.Screen();
-  const pid_t child = ChildOf(terminal.Pid());
+  const pid_t child = FirstChildOf(terminal.Pid(), kPatience);
   ASSERT_GT(child, 0);
   kill(child, SIGTSTP);
   EXPECT_TRUE(terminal.WaitUntil([](const PtyTerminal& t) { return Shows(t, "ended"); },
@@ -274,7 +261,7 @@ void CtrlCWithSigintIgnored(const Program& program) {
 void CtrlCOnStalledOtherTerminal(const Program& program) {
   PtyTerminal terminal({"setsid", "-w", program.path});
   ASSERT_TRUE(terminal.WaitUntil(program.first_screen, kPatience)) << terminal.Screen();
-  const pid_t child = ChildOf(terminal.Pid());
+  const pid_t child = FirstChildOf(terminal.Pid(), kPatience);
   ASSERT_GT(child, 0);
   auto patience_ends = Clock::now() + kPatience;
   while (!Waits(child) && Clock::now() < patience_ends) poll(nullptr, 0, 1);
@@ -432,7 +419,7 @@ TEST(WaysOut, StopAndContinueUnderAShellRestoresThenRedrawsEverything) {
     SCOPED_TRACE(program.name);
     PtyTerminal terminal({"bash", "-c", "set -m; \"$0\"; fg", program.path});
     ASSERT_TRUE(terminal.WaitUntil(program.first_screen, kPatience)) << terminal.Screen();
-    const pid_t child = ChildOf(terminal.Pid());
+    const pid_t child = FirstChildOf(terminal.Pid(), kPatience);
     ASSERT_GT(child, 0);
     kill(child, SIGTSTP);
     ASSERT_TRUE(terminal.WaitUntil(
