@@ -18,7 +18,7 @@ struct TimeOfDay {
   bool operator==(const TimeOfDay&) const = default;
 };
 
-// The wall clock in the local time zone, as both real backends read it.
+// The wall clock in the local time zone, as the terminal backend reads it.
 TimeOfDay LocalTimeOfDay();
 
 // The BIOS count starts again from 0 at midnight, so a span read across it comes out

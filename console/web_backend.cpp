@@ -75,7 +75,9 @@ Micros WebBackend::Now() {
   return static_cast<Micros>(emscripten_get_now() * kMicrosPerMilli);
 }
 
-TimeOfDay WebBackend::ReadTimeOfDay() { return LocalTimeOfDay(); }
+// The browser's own local time: the C library's would first look up the time zone's
+// names, which costs a page's start-up milliseconds and the page a few kilobytes.
+TimeOfDay WebBackend::ReadTimeOfDay() { return TimeOfDayAt(web_hundredths_since_midnight()); }
 
 const std::string& WebBackend::DescribeShownFrame() {
   static constexpr char kHex[] = "0123456789abcdef";

@@ -11,6 +11,8 @@ void web_show_cursor(int column, int row);
 // Returns when a key is queued or after `timeout_ms` (negative: no limit). The only
 // function that suspends the program.
 void web_wait(double timeout_ms);
+// The local time of day, in hundredths of a second since midnight.
+int web_hundredths_since_midnight();
 // The next queued key (as EncodeKey made it), or -1.
 int web_take_key();
 // The program has ended with `code`; `final_frame` describes its last picture as

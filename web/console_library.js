@@ -14,6 +14,11 @@ mergeInto(LibraryManager.library, {
       Module.webKeys.wait(timeoutMs, wakeUp);
     });
   },
+  web_hundredths_since_midnight: function () {
+    const now = new Date();
+    return ((now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds()) * 100 +
+           Math.floor(now.getMilliseconds() / 10);
+  },
   web_take_key: function () {
     return Module.webKeys.take();
   },

@@ -268,6 +268,15 @@
     },
   };
 
+  // A served page's head began compiling the WebAssembly (a single-file page carries it
+  // inside and leaves the glue to it).
+  if (Module.wasm) {
+    Module.instantiateWasm = (imports, ready) => {
+      Module.wasm.then((module) => WebAssembly.instantiate(module, imports)).then(ready, abort);
+      return {};
+    };
+  }
+
   Module.webLayout = fitToWindow;
   again.onclick = restart;
   buildGrid();
