@@ -1,8 +1,8 @@
 #include "console/web_program.h"
 
 #include <emscripten.h>
+#include <emscripten/console.h>
 
-#include <cstdio>
 #include <exception>
 
 #include "console/browser_keys.h"
@@ -30,9 +30,9 @@ int RunInBrowser(const ProgramBody& body) {
     try {
       code = RunProgram(backend, random, body);
     } catch (const std::exception& error) {
-      std::fprintf(stderr, "%s\n", error.what());
+      emscripten_console_error(error.what());
     } catch (...) {
-      std::fputs("The program ended with an unknown error.\n", stderr);
+      emscripten_console_error("The program ended with an unknown error.");
     }
     running_backend = nullptr;
     // The page keeps the last picture for its test hook: a ^C or the blank leaving

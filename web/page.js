@@ -88,7 +88,8 @@
     // Some browsers round the glyphs' advance at a fractional font size (Chromium lays 80
     // of them out half a pixel short), and a touch screen's cell may be wider than the
     // glyph: the difference goes between the letters.
-    const drawn = measureRow();
+    // Before the page's font is in, a measure would be of another font's glyphs.
+    const drawn = fontReady ? measureRow() : 0;
     if (drawn > 0) screen.style.letterSpacing = (cellWidth * kColumns - drawn) / kColumns + 'px';
     placeCursor();
     // For a test: the window size this layout was made for, once the page's font is in.
@@ -282,11 +283,14 @@
   buildGrid();
   fitToWindow();
   addEventListener('resize', fitToWindow);
-  // The measure above needs the page's own font, which a browser may decode late.
-  document.fonts.ready.then(() => {
+  // The measure above needs the page's own font, which a browser may decode late: asking
+  // for it starts the decoding at once, beside the WebAssembly's compiling, rather than at
+  // the first frame's layout. A font that fails leaves the fallback's measure.
+  const fitWithFont = () => {
     fontReady = true;
     fitToWindow();
-  });
+  };
+  document.fonts.load('1em cp437').then(fitWithFont, fitWithFont);
   addEventListener('keydown', onKeyDown, true);
   focus();
 })();

@@ -15,7 +15,11 @@
   let dirty = false;
   let marked = null;
 
-  const letter = (character) => /\p{L}/u.test(character || '');
+  // A letter of code page 437 (the screen holds no other characters): every one has a
+  // case but these three. A Unicode property test would build its tables while the first
+  // frame waits.
+  const letter = (character) => character !== undefined && character !== '' &&
+    (character.toUpperCase() !== character.toLowerCase() || 'ªºⁿ'.includes(character));
   const bright = (row, column) => (attributes[row][column] & 8) !== 0;
 
   // A menu item stands right of a frame's shade. The highlighted one is bright in full;
