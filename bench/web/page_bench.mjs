@@ -274,7 +274,13 @@ function blockingModeCost() {
       `(x${(async.movecount / plainSpeed.movecount).toFixed(2)})`, '-');
 }
 
+// The times above are wall-clock times on a machine that may be busy with other work: the
+// load average beside them says how busy.
+const loadAverage = () => readFileSync('/proc/loadavg', 'utf8').split(' ')[0];
+const loadBefore = loadAverage();
 pageSizes();
 await browserFigures();
 await firefoxFigures();
 blockingModeCost();
+row('machine load average (1 min) when the browsers began and ended', '-',
+    `${loadBefore} and ${loadAverage()}`, '-');

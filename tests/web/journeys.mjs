@@ -506,6 +506,15 @@ export const journeys = [
     },
   },
   {
+    name: 'sortbench from a server that sends the WebAssembly untyped: main menu, Ctrl-C ends with 255',
+    page: 'untyped/sortbench.html',
+    async run(p) {
+      await p.expect(mainMenuShown, 'main menu');
+      await p.press('Control+c');
+      await p.expect((s) => s.exitCode === 255, 'exit code 255');
+    },
+  },
+  {
     name: 'sortbench single file from disk: main menu, Ctrl-C ends with 255',
     page: 'single/sortbench.html',
     async run(p) {

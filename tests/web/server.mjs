@@ -13,7 +13,9 @@ const kTypes = {
   '.wasm': 'application/wasm',
 };
 
-// `pages`: more pages by path ('/blank.html'), with their HTML.
+// `pages`: more pages by path ('/blank.html'), with their HTML. Under /untyped/ the same
+// files come with no type of their own (application/octet-stream), as from a server that
+// does not know WebAssembly.
 export async function serveFolder(folder, pages = {}) {
   const worker = new Worker(new URL(import.meta.url), { workerData: { folder, pages } });
   const port = await new Promise((resolve, reject) => {
@@ -35,10 +37,13 @@ async function serve({ folder, pages }) {
     return files.get(path);
   };
   const server = createServer(async (request, response) => {
-    const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
+    const asked = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
+    const untyped = asked.startsWith('/untyped/');
+    const path = untyped ? asked.slice('/untyped'.length) : asked;
     try {
       const body = pages[path] ?? await read(path);
-      response.writeHead(200, { 'Content-Type': kTypes[extname(path)] ?? 'application/octet-stream' });
+      const type = untyped && extname(path) !== '.html' ? undefined : kTypes[extname(path)];
+      response.writeHead(200, { 'Content-Type': type ?? 'application/octet-stream' });
       response.end(body);
     } catch {
       response.writeHead(404);
