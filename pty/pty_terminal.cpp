@@ -1,14 +1,12 @@
-#include "tests/e2e/pty_terminal.h"
+#include "pty/pty_terminal.h"
 
 #include "console/cp437.h"
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vterm.h>
@@ -18,8 +16,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <system_error>
+
+#include "pty/openpty.h"
 
 extern char** environ;
 
@@ -80,7 +79,8 @@ std::vector<char*> PointersTo(std::vector<std::string>& strings) {
   // Tests end programs with crash signals on purpose: no core files.
   const rlimit no_core{0, 0};
   setrlimit(RLIMIT_CORE, &no_core);
-  execvpe(argv[0], argv, envp);
+  environ = envp;  // execvp looks the program up in PATH and passes environ on
+  execvp(argv[0], argv);
   constexpr std::string_view kMessage = "pty_terminal: cannot execute the program\r\n";
   ssize_t ignored = write(2, kMessage.data(), kMessage.size());
   (void)ignored;
@@ -135,10 +135,10 @@ PtyTerminal::PtyTerminal(std::vector<std::string> argv, int rows, int columns)
   std::vector<std::string> env = ChildEnvironment();
   std::vector<char*> argv_pointers = PointersTo(argv);
   std::vector<char*> env_pointers = PointersTo(env);
+  started_ = Clock::now();
   pid_ = fork();
   if (pid_ < 0) ThrowErrno("fork");
   if (pid_ == 0) BecomeChild(master_, slave_, argv_pointers.data(), env_pointers.data());
-  pidfd_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));  // -1: fall back to polling
 }
 
 PtyTerminal::~PtyTerminal() {
@@ -146,12 +146,44 @@ PtyTerminal::~PtyTerminal() {
     kill(pid_, SIGKILL);
     Reap(0);
   }
-  if (pidfd_ >= 0) close(pidfd_);
   if (master_ >= 0) close(master_);
   close(slave_);
 }
 
 void PtyTerminal::Send(std::string_view bytes) { WriteAll(bytes); }
+
+bool PtyTerminal::TrySend(std::string_view bytes, std::chrono::milliseconds patience) {
+  // A pty whose reader has gone may still say it has room: the limit is on time without
+  // progress, not on what poll says.
+  auto give_up = Clock::now() + patience;
+  while (!bytes.empty()) {
+    const ssize_t written = write(master_, bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<size_t>(written));
+      give_up = Clock::now() + patience;
+      continue;
+    }
+    if (written < 0 && errno != EINTR && errno != EAGAIN) return false;
+    if (Clock::now() >= give_up) return false;
+    pollfd fd{master_, POLLOUT | POLLIN, 0};
+    if (poll(&fd, 1, 1) > 0 && (fd.revents & POLLIN)) {
+      Pump(0);
+      FeedAll();
+    }
+  }
+  return true;
+}
+
+void PtyTerminal::Drain(std::chrono::milliseconds duration) {
+  const auto deadline = Clock::now() + duration;
+  while (Clock::now() < deadline) ReadOnce(std::chrono::milliseconds(MillisecondsUntil(deadline)));
+}
+
+bool PtyTerminal::ReadOnce(std::chrono::milliseconds timeout) {
+  const bool any = Pump(static_cast<int>(timeout.count()));
+  FeedAll();
+  return any;
+}
 
 void PtyTerminal::StopOutput() {
   if (tcflow(slave_, TCOOFF) != 0) ThrowErrno("tcflow");
@@ -161,15 +193,6 @@ void PtyTerminal::StopOutput() {
 void PtyTerminal::ResumeOutput() {
   if (tcflow(slave_, TCOON) != 0) ThrowErrno("tcflow");
   output_stopped_ = false;
-}
-
-std::optional<long> PtyTerminal::PeakMemoryKiB() const {
-  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
-  }
-  return std::nullopt;
 }
 
 void PtyTerminal::WriteAll(std::string_view bytes) {
@@ -225,6 +248,7 @@ bool PtyTerminal::Pump(int timeout_ms) {
   pollfd fd{master_, POLLIN, 0};
   int ready = poll(&fd, 1, timeout_ms);
   if (ready <= 0 || !(fd.revents & POLLIN)) return false;
+  last_read_at_ = Clock::now();
   bool any = false;
   std::array<char, 4096> buffer;
   for (;;) {
@@ -285,9 +309,10 @@ bool PtyTerminal::Reap(int options) {
   int status = 0;
   pid_t done;
   do {
-    done = waitpid(pid_, &status, options);
+    done = wait4(pid_, &status, options, &usage_);
   } while (done < 0 && errno == EINTR);
   if (done != pid_) return false;
+  exited_at_ = Clock::now();
   exit_code_ = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
   return true;
 }
@@ -320,11 +345,12 @@ std::optional<int> PtyTerminal::WaitForExit(std::chrono::milliseconds timeout) {
       FeedAll();
       return std::nullopt;
     }
-    int left = MillisecondsUntil(deadline);
-    // Without a process descriptor, look at the child again every few milliseconds.
-    std::array<pollfd, 2> fds = {pollfd{master_, POLLIN, 0}, pollfd{pidfd_, POLLIN, 0}};
-    int wait_ms = pidfd_ >= 0 ? left : std::min(left, 10);
-    if (poll(fds.data(), pidfd_ >= 0 ? 2 : 1, wait_ms) > 0 && (fds[0].revents & POLLIN)) Pump(0);
+    // POSIX has no descriptor that becomes ready when a child ends: look at it again
+    // every millisecond, reading its output meanwhile.
+    pollfd fd{master_, POLLIN, 0};
+    if (poll(&fd, 1, std::min(MillisecondsUntil(deadline), 1)) > 0 && (fd.revents & POLLIN)) {
+      Pump(0);
+    }
   }
 }
 
@@ -351,19 +377,13 @@ void PtyTerminal::HangUp() {
 }
 
 bool PtyTerminal::WaitUntilPolling(std::chrono::milliseconds timeout) {
-  const std::string wchan = "/proc/" + std::to_string(pid_) + "/wchan";
   const auto deadline = Clock::now() + timeout;
   for (;;) {
-    std::string where;
-    if (FILE* file = std::fopen(wchan.c_str(), "r")) {
-      char buffer[128] = {};
-      where = std::fgets(buffer, sizeof buffer, file) ? buffer : "";
-      std::fclose(file);
-    }
+    const bool waiting = SleepsWaiting(pid_).value_or(false);
     while (Pump(0)) {
     }
     FeedAll();
-    if (where.find("poll") != std::string::npos) return true;
+    if (waiting) return true;
     if (Clock::now() >= deadline) return false;
     Pump(1);
   }
@@ -434,18 +454,5 @@ std::pair<int, int> PtyTerminal::Cursor() const {
 
 bool PtyTerminal::CursorVisible() const { return events_.cursor_visible; }
 bool PtyTerminal::AltScreen() const { return events_.alt_screen; }
-
-pid_t FirstChildOf(pid_t parent, std::chrono::milliseconds patience) {
-  const std::string path =
-      "/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children";
-  const auto deadline = std::chrono::steady_clock::now() + patience;
-  while (std::chrono::steady_clock::now() < deadline) {
-    std::ifstream children(path);
-    pid_t child = 0;
-    if (children >> child) return child;
-    poll(nullptr, 0, 1);  // look again in a millisecond
-  }
-  return 0;
-}
 
 }  // namespace e2e
