@@ -45,8 +45,8 @@ std::optional<long> StatusField(pid_t pid, std::string_view key) {
 
 pid_t FirstChildNow(pid_t parent) {
   if (LinuxProc()) {
-    std::ifstream children("/proc/" + std::to_string(parent) + "/task/" +
-                           std::to_string(parent) + "/children");
+    std::ifstream children("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) +
+                           "/children");
     pid_t child = 0;
     return children >> child ? child : 0;
   }

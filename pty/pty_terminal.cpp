@@ -1,7 +1,5 @@
 #include "pty/pty_terminal.h"
 
-#include "console/cp437.h"
-
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -18,6 +16,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "console/cp437.h"
 #include "pty/openpty.h"
 
 extern char** environ;
@@ -43,8 +42,8 @@ int MillisecondsUntil(Clock::time_point deadline) {
 
 // The child's environment, made before fork so the child only has to exec.
 std::vector<std::string> ChildEnvironment() {
-  constexpr std::array<std::string_view, 6> kReplaced = {"TERM=",   "LANG=",  "LC_ALL=",
-                                                         "LC_CTYPE=", "LINES=", "COLUMNS="};
+  constexpr std::array<std::string_view, 6> kReplaced = {
+      "TERM=", "LANG=", "LC_ALL=", "LC_CTYPE=", "LINES=", "COLUMNS="};
   std::vector<std::string> env;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     std::string_view text(*entry);
@@ -75,7 +74,8 @@ std::vector<char*> PointersTo(std::vector<std::string>& strings) {
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
-  for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE, SIGTSTP, SIGWINCH}) signal(sig, SIG_DFL);
+  for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE, SIGTSTP, SIGWINCH})
+    signal(sig, SIG_DFL);
   // Tests end programs with crash signals on purpose: no core files.
   const rlimit no_core{0, 0};
   setrlimit(RLIMIT_CORE, &no_core);
@@ -266,9 +266,8 @@ bool PtyTerminal::Pump(int timeout_ms) {
 
 void PtyTerminal::DrainOutput() {
   // With output stopped the marker would wait for it forever: take what has come.
-  const ssize_t marked = output_stopped_
-                             ? -1
-                             : write(slave_, kDrainMarker.data(), kDrainMarker.size());
+  const ssize_t marked =
+      output_stopped_ ? -1 : write(slave_, kDrainMarker.data(), kDrainMarker.size());
   if (marked != static_cast<ssize_t>(kDrainMarker.size())) {
     while (Pump(0)) {
     }
@@ -329,8 +328,8 @@ bool PtyTerminal::WaitUntil(const std::function<bool(const PtyTerminal&)>& ready
 }
 
 bool PtyTerminal::WaitForText(int row, std::string_view utf8, std::chrono::milliseconds timeout) {
-  return WaitUntil(
-      [&](const PtyTerminal& t) { return t.Row(row).find(utf8) != std::string::npos; }, timeout);
+  return WaitUntil([&](const PtyTerminal& t) { return t.Row(row).find(utf8) != std::string::npos; },
+                   timeout);
 }
 
 std::optional<int> PtyTerminal::WaitForExit(std::chrono::milliseconds timeout) {
@@ -441,8 +440,8 @@ bool PtyTerminal::Bold(int column, int row) const {
 bool PtyTerminal::Intense(int column, int row) const {
   VTermScreenCell cell{};
   vterm_screen_get_cell(vterm_obtain_screen(vterm_.get()), VTermPos{row - 1, column - 1}, &cell);
-  bool bright_colour = VTERM_COLOR_IS_INDEXED(&cell.fg) && cell.fg.indexed.idx >= 8 &&
-                       cell.fg.indexed.idx < 16;
+  bool bright_colour =
+      VTERM_COLOR_IS_INDEXED(&cell.fg) && cell.fg.indexed.idx >= 8 && cell.fg.indexed.idx < 16;
   return cell.attrs.bold || bright_colour;
 }
 
