@@ -5,7 +5,6 @@
 // output (mode 2026) is for. The renderer wraps only frames longer than the largest write
 // seen whole here (console/renderer.h, kSynchronizedOutputAtLeast).
 #include <poll.h>
-#include <pty.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 
 #include "bench/table_row.h"
 #include "console/renderer.h"
+#include "pty/openpty.h"
 
 namespace {
 

@@ -5,27 +5,29 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "bench/journeys.h"
-#include "bench/pty_process.h"
 #include "bench/table_row.h"
 #include "console/scripted_backend.h"
+#include "pty/pty_terminal.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-using bench::Clock;
+using Clock = std::chrono::steady_clock;
 using bench::Format;
 using bench::Median;
 using bench::Met;
 using bench::PrintRow;
-using bench::PtyProcess;
+using e2e::PtyTerminal;
 using bench::Worst;
 
 constexpr char kDown[] = "\x1b[B";
@@ -39,6 +41,22 @@ double Millis(Clock::duration d) { return std::chrono::duration<double, std::mil
   std::exit(1);
 }
 
+// When the read came after which `ready` held, or nothing if it did not within `timeout`.
+std::optional<Clock::time_point> WaitFor(PtyTerminal& p,
+                                         const std::function<bool(const PtyTerminal&)>& ready,
+                                         std::chrono::milliseconds timeout) {
+  if (!p.WaitUntil(ready, timeout)) return std::nullopt;
+  return p.LastReadAt();
+}
+
+// The child's peak resident set so far, in MiB; not a number where the system does not say.
+double PeakResidentMiB(const PtyTerminal& p) {
+  const auto kib = p.PeakMemoryKiB();
+  return kib ? static_cast<double>(*kib) / 1024.0 : std::nan("");
+}
+
+double CpuMicros(const PtyTerminal& p) { return e2e::CpuMicros(p.Pid()).value_or(std::nan("")); }
+
 // True once the terminal shows the whole of sortbench's first main menu, row for row.
 class MainMenuCheck {
  public:
@@ -46,7 +64,7 @@ class MainMenuCheck {
     const console::Frame menu = bench::FirstMainMenu();
     for (int row = 1; row <= console::kRows; ++row) rows_.push_back(console::FrameTextRow(menu, row));
   }
-  bool operator()(const PtyProcess& p) const {
+  bool operator()(const PtyTerminal& p) const {
     // The last rows drawn are checked first: most reads end before them.
     for (int row = console::kRows; row >= 1; --row) {
       if (p.Row(row) != rows_[row - 1]) return false;
@@ -61,10 +79,10 @@ class MainMenuCheck {
 void StartupFigure(const MainMenuCheck& menu_shown) {
   std::vector<double> ms;
   for (int run = 0; run < 40; ++run) {
-    PtyProcess p({SORTBENCH_PATH});
-    const auto at = p.WaitFor(menu_shown, 5s);
+    PtyTerminal p({SORTBENCH_PATH});
+    const auto at = WaitFor(p, menu_shown, 5s);
     if (!at) Fail("sortbench showed no main menu");
-    ms.push_back(Millis(*at - p.started()));
+    ms.push_back(Millis(*at - p.Started()));
   }
   const double median = Median(ms);
   PrintRow("start-up: exec to complete main menu (median of 40)", "< 5 ms",
@@ -72,16 +90,15 @@ void StartupFigure(const MainMenuCheck& menu_shown) {
 }
 
 void LatencyAndIdleFigures(const MainMenuCheck& menu_shown, bool latency, bool idle) {
-  PtyProcess p({SORTBENCH_PATH});
-  if (!p.WaitFor(menu_shown, 5s)) Fail("sortbench showed no main menu");
+  PtyTerminal p({SORTBENCH_PATH});
+  if (!WaitFor(p, menu_shown, 5s)) Fail("sortbench showed no main menu");
   if (latency) {
     std::vector<double> us;
     for (int press = 0; press < 200; ++press) {
       const Clock::time_point sent = Clock::now();
       p.Send(press % 2 == 0 ? kDown : kUp);
-      const auto first_byte = p.ReadOnce(1s);
-      if (!first_byte) Fail("no screen change after a key");
-      us.push_back(Millis(*first_byte - sent) * 1000);
+      if (!p.ReadOnce(1s)) Fail("no screen change after a key");
+      us.push_back(Millis(p.LastReadAt() - sent) * 1000);
       // The rest of the change, if it came in more than one read.
       while (p.ReadOnce(2ms)) {
       }
@@ -94,16 +111,16 @@ void LatencyAndIdleFigures(const MainMenuCheck& menu_shown, bool latency, bool i
   if (!idle) return;
   const auto cpu_share = [&p](std::chrono::milliseconds span) {
     p.Drain(200ms);
-    const double before = p.CpuMicros();
+    const double before = CpuMicros(p);
     const Clock::time_point start = Clock::now();
     p.Drain(span);
-    return (p.CpuMicros() - before) / (Millis(Clock::now() - start) * 1000) * 100;
+    return (CpuMicros(p) - before) / (Millis(Clock::now() - start) * 1000) * 100;
   };
   const double menu = cpu_share(10s);
   PrintRow("CPU while the main menu waits for a key, 10 s", "< 0.2 % of a core",
            Format("%.3f %%", menu), Met(menu < 0.2));
   p.Send(kF1);
-  if (!p.WaitFor([](const PtyProcess& q) { return q.Row(24).find_first_of("|/-\\") != std::string::npos; }, 5s)) {
+  if (!WaitFor(p, [](const PtyTerminal& q) { return q.Row(24).find_first_of("|/-\\") != std::string::npos; }, 5s)) {
     Fail("no turning bar after F1");
   }
   const double bar = cpu_share(10s);
@@ -113,22 +130,22 @@ void LatencyAndIdleFigures(const MainMenuCheck& menu_shown, bool latency, bool i
 
 void MemoryFigure(const MainMenuCheck& menu_shown) {
   // A journey through the largest screens: a size of 1000, its fill listing, then out.
-  PtyProcess p({SORTBENCH_PATH});
-  if (!p.WaitFor(menu_shown, 5s)) Fail("sortbench showed no main menu");
+  PtyTerminal p({SORTBENCH_PATH});
+  if (!WaitFor(p, menu_shown, 5s)) Fail("sortbench showed no main menu");
   p.Send("P");
   if (!p.WaitForText(12, "1000", 2s)) Fail("no size prompt");
   p.Send("1000\r");
-  if (!p.WaitFor(menu_shown, 2s)) Fail("no main menu after the size");
+  if (!WaitFor(p, menu_shown, 2s)) Fail("no main menu after the size");
   p.Send("FN");
   if (!p.WaitForText(23, "1000:", 2s)) Fail("no fill listing");
   p.Send(" ");
   p.Drain(500ms);
   p.Send("\x1b");
-  if (!p.WaitFor(menu_shown, 3s)) Fail("no main menu after the fill menu");
+  if (!WaitFor(p, menu_shown, 3s)) Fail("no main menu after the fill menu");
   p.Send("\x1b");
   // The leaving screen, the last one, stays a second before the program ends.
-  if (!p.WaitFor([&](const PtyProcess& q) { return !menu_shown(q); }, 2s)) Fail("no leaving screen");
-  const double mib = p.PeakResidentMiB();
+  if (!WaitFor(p, [&](const PtyTerminal& q) { return !menu_shown(q); }, 2s)) Fail("no leaving screen");
+  const double mib = PeakResidentMiB(p);
   if (!p.WaitForExit(5s)) Fail("sortbench did not end");
   PrintRow("peak resident memory (VmHWM): sortbench", "< 4 MiB", Format("%.2f MiB", mib), Met(mib < 4));
 }
@@ -136,7 +153,7 @@ void MemoryFigure(const MainMenuCheck& menu_shown) {
 // Takes movecount past its two fixed reports, up to the key that starts the random series.
 // A report checks for a waiting key just after it is drawn, and a key seen there opens a
 // listing: every key is sent a little after its report appears.
-void PassFixedReports(PtyProcess& p) {
+void PassFixedReports(PtyTerminal& p) {
   if (!p.WaitForText(1, "Egyenes", 5s)) Fail("no first movecount report");
   p.Drain(50ms);
   p.Send(" ");
@@ -145,7 +162,7 @@ void PassFixedReports(PtyProcess& p) {
 }
 
 void SeriesFigure() {
-  PtyProcess p({MOVECOUNT_PATH});
+  PtyTerminal p({MOVECOUNT_PATH});
   PassFixedReports(p);
   const Clock::time_point start = Clock::now();
   p.Send(" ");
@@ -154,10 +171,10 @@ void SeriesFigure() {
   // 300 ms only ends the program after them.
   p.Drain(50ms);
   // Read while the last report waits for its key: the program's whole run is behind it.
-  const double mib = p.PeakResidentMiB();
+  const double mib = PeakResidentMiB(p);
   p.Send(" ");
   if (!p.WaitForExit(5s)) Fail("movecount did not end");
-  const double per_report = (Millis(p.ended() - start) - 150 * 300.0) / 150;
+  const double per_report = (Millis(p.ExitedAt() - start) - 150 * 300.0) / 150;
   PrintRow("movecount random series: wall time - 150 x 300 ms, per report", "< 1 ms",
            Format("%.3f ms", per_report), Met(per_report < 1));
   PrintRow("peak resident memory (VmHWM): movecount", "< 4 MiB", Format("%.2f MiB", mib), Met(mib < 4));
@@ -165,13 +182,13 @@ void SeriesFigure() {
 
 // Types `chunks` of 64 KiB of Ctrl-A (a key no screen acts on) as fast as the program takes
 // them, and gives the program's peak memory while it still runs, in MiB, and the MiB sent.
-std::pair<double, double> Flood(PtyProcess& p, int chunks) {
+std::pair<double, double> Flood(PtyTerminal& p, int chunks) {
   const std::string chunk(64 * 1024, '\x01');
-  double peak = p.PeakResidentMiB();
+  double peak = PeakResidentMiB(p);
   int sent = 0;
   try {
     for (; sent < chunks && p.TrySend(chunk, 500ms); ++sent) {
-      peak = std::max(peak, p.PeakResidentMiB());
+      peak = std::max(peak, PeakResidentMiB(p));
     }
   } catch (const std::exception&) {
     // The program has ended (the leaving screen's second ran out): what it held is measured.
@@ -182,10 +199,10 @@ std::pair<double, double> Flood(PtyProcess& p, int chunks) {
 void FloodFigures(const MainMenuCheck& menu_shown) {
   {
     // The leaving screen sleeps a second: everything typed then waits for no reader.
-    PtyProcess p({SORTBENCH_PATH});
-    if (!p.WaitFor(menu_shown, 5s)) Fail("sortbench showed no main menu");
+    PtyTerminal p({SORTBENCH_PATH});
+    if (!WaitFor(p, menu_shown, 5s)) Fail("sortbench showed no main menu");
     p.Send("\x1b");
-    if (!p.WaitFor([&](const PtyProcess& q) { return !menu_shown(q); }, 2s)) Fail("no leaving screen");
+    if (!WaitFor(p, [&](const PtyTerminal& q) { return !menu_shown(q); }, 2s)) Fail("no leaving screen");
     const auto [mib, sent] = Flood(p, 16 * 23);
     p.WaitForExit(5s);
     PrintRow(Format("peak memory, %.0f MiB typed during sortbench's leaving screen", sent),
@@ -193,7 +210,7 @@ void FloodFigures(const MainMenuCheck& menu_shown) {
   }
   {
     // Between movecount's random reports the program sleeps 300 ms at a time.
-    PtyProcess p({MOVECOUNT_PATH});
+    PtyTerminal p({MOVECOUNT_PATH});
     PassFixedReports(p);
     p.Send(" ");
     if (!p.WaitForText(1, "Random", 2s)) Fail("no random report");
@@ -210,7 +227,7 @@ void DelayFigure() {
   const int fd = mkstemp(path);
   if (fd < 0) Fail("no temporary file");
   close(fd);
-  PtyProcess p({DELAY_PROBE_PATH, path, "200", "300"});
+  PtyTerminal p({DELAY_PROBE_PATH, path, "200", "300"});
   if (!p.WaitForExit(90s)) Fail("delay_probe did not end");
   std::ifstream in(path);
   std::vector<double> us;

@@ -35,7 +35,7 @@ class InputWait {
   int Wait(pollfd* fds, std::size_t count, std::optional<Micros> deadline);
 
  private:
-  int timer_fd_ = -1;  // the timerfd build's timer
+  [[maybe_unused]] int timer_fd_ = -1;  // the timerfd build's timer; unused by pselect
 };
 
 // CLOCK_MONOTONIC now, in microseconds.

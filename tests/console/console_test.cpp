@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -326,15 +327,31 @@ TEST_F(ConsoleTest, RandomNumbersAreSeededFromTheTimeOfDay) {
   EXPECT_EQ(random_.bounds(), (std::vector<std::uint32_t>{1, 7, 1000, 1}));
 }
 
-TEST(Pcg32RandomTest, DrawsAreUniformEnoughAndRepeatForASeed) {
-  Pcg32Random a(42), b(42);
-  std::vector<int> counts(10);
-  for (int i = 0; i < 10000; ++i) {
-    const auto value = a.Below(10);
-    ASSERT_EQ(value, b.Below(10));
-    ++counts[value];
-  }
-  for (int count : counts) EXPECT_NEAR(count, 1000, 150);
+// Known answers, from an independent model of PCG32's one-stream generator (pcg-c's
+// pcg_oneseq_64_xsh_rr_32) and Lemire's bounded draw. Seeding again repeats the draws.
+std::vector<std::uint32_t> Draws(Pcg32Random& random, std::uint32_t bound, int count) {
+  std::vector<std::uint32_t> draws;
+  for (int i = 0; i < count; ++i) draws.push_back(random.Below(bound));
+  return draws;
+}
+
+TEST(Pcg32RandomTest, DrawsForASeedAreKnownAndRepeat) {
+  const std::vector<std::uint32_t> expected = {7, 4, 4, 2, 9, 4, 7, 8, 4, 9,
+                                               7, 4, 0, 9, 8, 0, 7, 1, 1, 7};
+  Pcg32Random random(42);
+  EXPECT_EQ(Draws(random, 10, 20), expected);
+  random.Seed(42);
+  EXPECT_EQ(Draws(random, 10, 20), expected);
+}
+
+// 3 x 2^30 does not divide 2^32: a plain multiply-and-shift would give a third of the
+// values twice as often as the rest. Three of these twelve draws are made again.
+TEST(Pcg32RandomTest, ABoundThatDoesNotDivideTheRangeDrawsAgainWhereItWouldBias) {
+  Pcg32Random random(42);
+  EXPECT_EQ(Draws(random, 3u << 30, 12),
+            (std::vector<std::uint32_t>{2453150944, 1346753406, 1443481076, 857276066,
+                                        3091433217, 1317996709, 2691945953, 3209587719,
+                                        2284295778, 1298307168, 3131024560, 2881043004}));
 }
 
 TEST(ScriptedBackendTest, AWaitTheScriptCannotAnswerStallsWithAClearReason) {

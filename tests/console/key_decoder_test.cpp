@@ -562,12 +562,13 @@ TEST(KeyDecoderFloodTest, RandomBytesGiveOnlyRealKeys) {
     decoder.Feed(bytes, now, keys);
     ASSERT_LE(decoder.HeldBytes(), KeyDecoder::kMaxHeldBytes);
   }
-  ASSERT_GT(keys.size(), 1000u);
+  std::set<KeyEvent::Kind> kinds;  // so the check below is not passed by making no keys
   for (const auto& event : keys) {
     const auto* key_event = std::get_if<KeyEvent>(&event);
     if (key_event == nullptr) continue;  // a reply the random bytes happened to form
     const KeyEvent& key = *key_event;
     SCOPED_TRACE(testing::PrintToString(key));
+    kinds.insert(key.kind);
     switch (key.kind) {
       case KeyEvent::Kind::kCode:
         EXPECT_NE(key.code, 0);
@@ -581,6 +582,8 @@ TEST(KeyDecoderFloodTest, RandomBytesGiveOnlyRealKeys) {
         break;
     }
   }
+  EXPECT_EQ(kinds, (std::set{KeyEvent::Kind::kCode, KeyEvent::Kind::kExtended,
+                             KeyEvent::Kind::kBreak}));
 }
 
 TEST(KeyDecoderFloodTest, EndlessParametersStayBounded) {

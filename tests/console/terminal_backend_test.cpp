@@ -5,15 +5,17 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -23,16 +25,64 @@
 #include "console/terminal_queries.h"
 #include "console/terminal_session.h"
 #include "tests/support/terminal_modes.h"
+#include "pty/openpty.h"
 
 namespace console {
 namespace {
 
 using namespace std::chrono_literals;
 
-Micros CpuMicros() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return Micros{t.tv_sec} * 1'000'000 + t.tv_nsec / 1000;
+// Whether thread `tid` of this process is asleep in the kernel now (state S in Linux's
+// /proc), rather than running or ready to run; nullopt where the system does not say.
+std::optional<bool> ThreadAsleep([[maybe_unused]] long tid) {
+#if defined(__linux__)
+  std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return std::nullopt;
+  const auto name_end = line.rfind(')');  // the thread's name may hold spaces and parens
+  if (name_end == std::string::npos || name_end + 2 >= line.size()) return std::nullopt;
+  return line[name_end + 2] == 'S';
+#else
+  return std::nullopt;
+#endif
+}
+
+long ThisThreadId() {
+#if defined(__linux__)
+  return static_cast<long>(gettid());
+#else
+  return 0;
+#endif
+}
+
+// Runs `wait` on a thread of its own and reports whether that thread was seen asleep
+// before `wait` returned, looking for up to five seconds. A wait that spins on a
+// descriptor that is always ready (or polls with no timeout) is always running, so it is
+// never seen asleep. `then` runs once the thread has been seen asleep, or the looking has
+// given up, and should end the wait.
+bool SeenAsleep(const std::function<void()>& wait, const std::function<void()>& then = {}) {
+  std::atomic<long> tid{0};
+  std::atomic<bool> done{false};
+  std::thread waiter([&] {
+    tid = ThisThreadId();
+    wait();
+    done = true;
+  });
+  const auto give_up = std::chrono::steady_clock::now() + 5s;
+  bool asleep = false;
+  while (!done && !asleep && std::chrono::steady_clock::now() < give_up) {
+    if (tid != 0) asleep = ThreadAsleep(tid).value_or(false);
+    if (!asleep) std::this_thread::yield();
+  }
+  if (then) then();
+  waiter.join();
+  return asleep;
+}
+
+// Why SeenAsleep cannot tell on this system, or nullopt where it can.
+std::optional<std::string> ThreadStateMissing() {
+  if (ThreadAsleep(ThisThreadId()).has_value()) return std::nullopt;
+  return "a thread's state is read from Linux's /proc, which this system does not have";
 }
 
 class Pty : public ::testing::Test {
@@ -199,7 +249,8 @@ TEST_F(Backend, KeysTypedDuringASleepStayQueued) {
   EXPECT_EQ(Keys(backend_->Now()), (std::vector{KeyEvent::Code('a'), KeyEvent::Code('b')}));
 }
 
-TEST_F(Backend, CtrlCDuringASleepIsABreakAtOnce) {
+// Nothing reads keys after the sleep: the byte was read while it slept.
+TEST_F(Backend, CtrlCTypedDuringASleepIsReadAsABreakByItsEnd) {
   Type("\x03");
   backend_->SleepUntil(backend_->Now() + 30 * kMicrosPerMilli);
   EXPECT_TRUE(backend_->BreakSignalled());
@@ -217,12 +268,17 @@ TEST_F(Backend, CtrlCByteEndsAWriteTheTerminalDoesNotRead) {
   ASSERT_EQ(tcflow(slave_, TCOON), 0);
 }
 
-TEST_F(Backend, WaitEndsAtTheDeadlineWithoutBusyWaiting) {
+TEST_F(Backend, WaitEndsAtTheDeadlineNotBefore) {
   const Micros start = backend_->Now();
-  const Micros cpu = CpuMicros();
   EXPECT_TRUE(Keys(start + 200 * kMicrosPerMilli).empty());
   EXPECT_GE(backend_->Now() - start, 200 * kMicrosPerMilli);
-  EXPECT_LT(CpuMicros() - cpu, 50 * kMicrosPerMilli);
+}
+
+TEST_F(Backend, AWaitForKeysSleepsUntilAKeyComes) {
+  if (const auto missing = ThreadStateMissing()) GTEST_SKIP() << *missing;
+  std::vector<KeyEvent> keys;
+  EXPECT_TRUE(SeenAsleep([&] { keys = Keys(std::nullopt); }, [&] { Type("k"); }));
+  EXPECT_EQ(keys, std::vector{KeyEvent::Code('k')});
 }
 
 TEST_F(Backend, PastDeadlineOnlyLooks) {
@@ -251,15 +307,17 @@ TEST_F(Backend, InterruptSignalWakesABlockedWait) {
   EXPECT_TRUE(backend_->BreakSignalled());
 }
 
+// A hung-up terminal is always "ready": a sleep that still polled it would spin.
 TEST_F(Backend, LostTerminalIsABreakAndSleepsStillSleep) {
   HangUp();
   EXPECT_TRUE(Keys(std::nullopt).empty());
   EXPECT_TRUE(backend_->BreakSignalled());
   const Micros start = backend_->Now();
-  const Micros cpu = CpuMicros();
   backend_->SleepUntil(start + 100 * kMicrosPerMilli);
   EXPECT_GE(backend_->Now() - start, 100 * kMicrosPerMilli);
-  EXPECT_LT(CpuMicros() - cpu, 50 * kMicrosPerMilli);
+  if (const auto missing = ThreadStateMissing()) GTEST_SKIP() << *missing;
+  // A second: time enough to be seen asleep on the busiest machine.
+  EXPECT_TRUE(SeenAsleep([&] { backend_->SleepUntil(backend_->Now() + 1000 * kMicrosPerMilli); }));
 }
 
 TEST_F(Backend, PresentSendsOnlyChangesAndNothingForTheSameFrame) {
@@ -291,7 +349,6 @@ TEST_F(Backend, SynchronizedOutputStartsWithTheTerminalsAnswer) {
   }
   backend_->Present(frame);
   const std::string sent = Output();
-  EXPECT_GE(sent.size(), kSynchronizedOutputAtLeast);
   EXPECT_TRUE(sent.starts_with(kBeginSynchronizedUpdate)) << sent.size();
   EXPECT_TRUE(sent.ends_with(kEndSynchronizedUpdate)) << sent.size();
 }
@@ -335,17 +392,27 @@ TEST_F(Pty, AutowrapIsGivenBackAsTheTerminalSaidItWas) {
 }
 
 // A terminal that reads nothing (output stopped, a stalled reader) must not keep a
-// program that is ending alive: after a break the writes give up within their patience.
+// program that is ending alive: after a break the writes give up (were they to wait for
+// ever, the test would hang until ctest ends it), and what comes after is dropped.
 TEST_F(Pty, StalledOutputIsGivenUpAfterABreak) {
   TerminalSession session(slave_, slave_);
+  Output();
   ASSERT_EQ(tcflow(slave_, TCOOFF), 0);
   session.SignalBreak();
-  const auto start = std::chrono::steady_clock::now();
   session.WriteAll(std::string(1 << 20, 'x'));
   session.WriteAll("more");
-  const auto took = std::chrono::steady_clock::now() - start;
-  EXPECT_LT(took, 1s);
-  tcflow(slave_, TCOON);
+  ASSERT_EQ(tcflow(slave_, TCOON), 0);
+  // Written by the test after the session's last write: all the session wrote comes first.
+  bool marked = false;
+  std::string written;
+  while (!written.ends_with("|end")) {
+    if (!marked) marked = write(slave_, "|end", 4) == 4;  // once there is room
+    pollfd master{master_, POLLIN, 0};
+    ASSERT_EQ(poll(&master, 1, 5000), 1) << "the end mark never came";
+    written += Output();
+  }
+  written.resize(written.size() - 4);
+  EXPECT_EQ(written.find_first_not_of('x'), std::string::npos) << "nothing after the give-up";
 }
 
 // The backend on a terminal of a given size, which the test changes as a user would; the

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/frame.h"
 
@@ -24,14 +25,15 @@ Frame With(std::initializer_list<std::pair<int, console::Cell>> cells, int row =
   return frame;
 }
 
-// How many times `needle` occurs in `text`.
-int Count(std::string_view text, std::string_view needle) {
-  int count = 0;
-  for (auto at = text.find(needle); at != std::string_view::npos;
-       at = text.find(needle, at + 1)) {
-    ++count;
+// Every element of `svg` that starts with `open` (say "<text"), whole, in order: what
+// a picture draws, compared in full rather than counted.
+std::vector<std::string> Elements(std::string_view svg, std::string_view open) {
+  std::vector<std::string> elements;
+  for (auto at = svg.find(open); at != std::string_view::npos; at = svg.find(open, at + 1)) {
+    const auto end = svg.find('\n', at);
+    elements.emplace_back(svg.substr(at, end - at));
   }
-  return count;
+  return elements;
 }
 
 struct GlyphCase {
@@ -45,8 +47,7 @@ class GlyphTest : public ::testing::TestWithParam<GlyphCase> {};
 TEST_P(GlyphTest, CellBecomesItsGlyphAtItsColumnAndRow) {
   const GlyphCase& c = GetParam();
   const std::string svg = FrameToSvg(With({{5, {c.code, kDim}}}), "t");
-  EXPECT_NE(svg.find(c.element), std::string::npos) << svg;
-  EXPECT_EQ(Count(svg, "<text"), 1) << svg;
+  EXPECT_EQ(Elements(svg, "<text"), std::vector<std::string>{c.element}) << svg;
 }
 
 // Column 5 starts at x = 4 cells, row 3's baseline lies 15 units into its cell.
@@ -71,10 +72,12 @@ TEST(SvgPictureTest, RunsSplitAtBlanksAndAtAttributeChangesWithAnXPerGlyph) {
                             {5, {'d', kDim}}},
                            1);
   const std::string svg = FrameToSvg(frame, "t");
-  EXPECT_NE(svg.find(R"(<text class="f7" x="0 10" y="15">ab</text>)"), std::string::npos) << svg;
-  EXPECT_NE(svg.find(R"(<text class="f15" x="20" y="15">C</text>)"), std::string::npos) << svg;
-  EXPECT_NE(svg.find(R"(<text class="f7" x="40" y="15">d</text>)"), std::string::npos) << svg;
-  EXPECT_EQ(Count(svg, "<text"), 3) << svg;
+  EXPECT_EQ(Elements(svg, "<text"), (std::vector<std::string>{
+                                         R"(<text class="f7" x="0 10" y="15">ab</text>)",
+                                         R"(<text class="f15" x="20" y="15">C</text>)",
+                                         R"(<text class="f7" x="40" y="15">d</text>)",
+                                     }))
+      << svg;
 }
 
 TEST(SvgPictureTest, BrightIsWhiteAndBoldDimIsLightGreyAndPlain) {
@@ -88,11 +91,13 @@ TEST(SvgPictureTest, BlankScreenHasNoTextAndOnlyTheBlackBackgroundAndCursor) {
   frame.cursor_column = 80;
   frame.cursor_row = 25;
   const std::string svg = FrameToSvg(frame, "t");
-  EXPECT_EQ(Count(svg, "<text"), 0) << svg;
-  EXPECT_EQ(Count(svg, "<rect"), 2) << svg;
-  // The cursor: the bottom two units of the last cell, in the cell's colour.
-  EXPECT_NE(svg.find(R"(<rect x="790" y="498" width="10" height="2" fill="#FFFFFF"/>)"),
-            std::string::npos)
+  EXPECT_EQ(Elements(svg, "<text"), std::vector<std::string>{}) << svg;
+  // The background, then the cursor: the bottom two units of the last cell, in the cell's
+  // colour.
+  EXPECT_EQ(Elements(svg, "<rect"), (std::vector<std::string>{
+                                        R"(<rect width="100%" height="100%" fill="#000000"/>)",
+                                        R"(<rect x="790" y="498" width="10" height="2" fill="#FFFFFF"/>)",
+                                    }))
       << svg;
 }
 

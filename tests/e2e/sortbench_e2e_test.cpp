@@ -16,7 +16,6 @@ namespace e2e {
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 
 class SortbenchTest : public ::testing::Test {
  protected:
@@ -49,14 +48,13 @@ TEST_F(SortbenchTest, MainMenuHasBrightTitleHighlightAndHotKeys) {
   }
 }
 
-TEST_F(SortbenchTest, EscShowsTheLeavingScreenForASecondThenEndsOnABlankScreen) {
+// How long the leaving screen stays is main_menu_test's LeavingTest, on the virtual clock,
+// and that a real sleep lasts its time is terminal_backend_test's.
+TEST_F(SortbenchTest, EscShowsTheLeavingScreenThenEndsOnABlankScreen) {
   WaitForMainMenu();
   terminal_.Send("\x1b");
   ASSERT_TRUE(terminal_.WaitUntil(LeavingScreenShown, kPatience)) << terminal_.Screen();
-  const auto shown = Clock::now();
-
   EXPECT_EQ(terminal_.WaitForExit(kPatience), 0) << terminal_.Screen();
-  EXPECT_GE(Clock::now() - shown, 900ms) << "the leaving screen stays for a second";
   EXPECT_TRUE(terminal_.ScreenBlank()) << terminal_.Screen();
   ExpectTerminalRestored();
 }

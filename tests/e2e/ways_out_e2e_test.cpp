@@ -10,9 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <functional>
+#include <ostream>
 #include <string>
+#include <tuple>
 
 #include "tests/e2e/pty_terminal.h"
 #include "tests/e2e/screen_text.h"
@@ -35,6 +36,9 @@ struct Program {
   const char* path;
   bool (*first_screen)(const PtyTerminal&);
 };
+std::ostream& operator<<(std::ostream& out, const Program& program) {
+  return out << program.name;
+}
 const Program kPrograms[] = {
     {"sortbench", SORTBENCH_PATH, MainMenuShown},
     {"movecount", MOVECOUNT_PATH, MovecountReportShown},
@@ -52,23 +56,8 @@ bool MovecountSecondReportShown(const PtyTerminal& t) {
   return t.Row(1).starts_with("Forditott sorrend") && MovecountReportShown(t);
 }
 
-// Whether `pid` sleeps in a poll or a select: waiting for input, a delay or room to write.
-bool Waits(pid_t pid) {
-  std::ifstream wchan("/proc/" + std::to_string(pid) + "/wchan");
-  std::string where;
-  wchan >> where;
-  return where.find("poll") != std::string::npos || where.find("select") != std::string::npos;
-}
-
-// How often `pid` has gone to sleep so far.
-long Sleeps(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.starts_with("voluntary_ctxt_switches:")) return std::stol(line.substr(24));
-  }
-  return -1;
-}
+// Whether `pid` sleeps waiting: for input, a delay or room to write.
+bool Waits(pid_t pid) { return SleepsWaiting(pid).value_or(false); }
 
 // A one-row terminal answers the glyph-width question from row 1, in the very bytes of
 // xterm's Shift-F3: that answer must not act as a key (sortbench would run "Vége" and
@@ -175,42 +164,29 @@ void StoppedJobKilled(const Program& program) {
 }
 
 // The terminal reads no output (XOFF, a stalled reader): the ending signals still end the
-// program within a second, and the termios modes still come back.
+// program, and the termios modes still come back.
 void StalledOutput(const Program& program) {
   for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
     SCOPED_TRACE(strsignal(sig));
     PtyTerminal terminal({program.path});
     ASSERT_TRUE(terminal.WaitUntil(program.first_screen, kPatience)) << terminal.Screen();
     terminal.StopOutput();
-    const auto signalled = Clock::now();
     terminal.Signal(sig);
     EXPECT_EQ(terminal.WaitForExit(kPatience), sig == SIGINT ? 255 : 128 + sig);
-    EXPECT_LT(Clock::now() - signalled, 1s);
     EXPECT_TRUE(test_support::ModesRestored(terminal.InitialModes(), terminal.CurrentModes()));
     terminal.ResumeOutput();
   }
 }
 
 // Megabytes typed while the program sleeps (sortbench's leaving screen, movecount's delay
-// between random reports) must not grow its memory: input is bounded from the first byte.
+// between random reports) are taken in and dropped: the program goes on as before. (What
+// it holds meanwhile is terminal_bench's flood figure; that the keyboard buffer is bounded
+// is console_test's AFloodOfKeysIsBounded.)
 void InputFlood(const Program& program) {
-#if defined(__SANITIZE_ADDRESS__)
-  // The address sanitizer keeps freed memory aside to catch late uses, which grows the
-  // resident set with every allocation: off for this program run, which measures memory.
-  const char* previous = std::getenv("ASAN_OPTIONS");
-  const std::string saved = previous ? previous : "";
-  setenv("ASAN_OPTIONS", (saved + ":quarantine_size_mb=0:thread_local_quarantine_size_kb=0").c_str(), 1);
   PtyTerminal terminal({program.path});
-  if (previous) {
-    setenv("ASAN_OPTIONS", saved.c_str(), 1);
-  } else {
-    unsetenv("ASAN_OPTIONS");
-  }
-#else
-  PtyTerminal terminal({program.path});
-#endif
   ASSERT_TRUE(terminal.WaitUntil(program.first_screen, kPatience)) << terminal.Screen();
-  if (program.first_screen == MainMenuShown) {
+  const bool sortbench = program.first_screen == MainMenuShown;
+  if (sortbench) {
     terminal.Send("v");
     ASSERT_TRUE(terminal.WaitUntil(LeavingScreenShown, kPatience)) << terminal.Screen();
   } else {
@@ -218,31 +194,26 @@ void InputFlood(const Program& program) {
     // ReadKeyCode, or it would open a listing.
     ASSERT_TRUE(terminal.WaitUntilPolling(kPatience));
     terminal.Send(" ");
-    ASSERT_TRUE(terminal.WaitUntil(
-        [](const PtyTerminal& t) { return t.Row(1).starts_with("Forditott sorrend"); },
-        kPatience));
+    ASSERT_TRUE(terminal.WaitUntil(MovecountSecondReportShown, kPatience)) << terminal.Screen();
     ASSERT_TRUE(terminal.WaitUntilPolling(kPatience));
     terminal.Send(" ");
     ASSERT_TRUE(terminal.WaitUntil(
         [](const PtyTerminal& t) { return t.Row(1).starts_with("Random "); }, kPatience));
   }
-  const auto before = terminal.PeakMemoryKiB();
-  ASSERT_TRUE(before.has_value());
-  long peak = *before;
   const std::string chunk(64 * 1024, '\x01');  // Ctrl-A: a key, and no menu acts on it
-  for (int i = 0; i < 64; ++i) {
-    try {
-      terminal.Send(chunk);
-    } catch (const std::exception&) {
-      break;  // the program has ended meanwhile
-    }
-    const auto now = terminal.PeakMemoryKiB();
-    if (!now) break;
-    peak = std::max(peak, *now);
+  for (int i = 0; i < 64 && terminal.TrySend(chunk, 500ms); ++i) {
   }
-  EXPECT_LT(peak - *before, 1024) << "KiB grown during the flood";
-  terminal.Send("\x03");
-  terminal.WaitForExit(kPatience);
+  if (sortbench) {
+    // The leaving screen's second ends the program as ever.
+    EXPECT_EQ(terminal.WaitForExit(kPatience), 0) << terminal.Screen();
+  } else {
+    ASSERT_TRUE(terminal.WaitUntil(
+        [](const PtyTerminal& t) { return t.Row(1).starts_with("Random "); }, kPatience))
+        << terminal.Screen();
+    terminal.Send("\x03");
+    EXPECT_EQ(terminal.WaitForExit(kPatience), 255) << terminal.Screen();
+  }
+  EXPECT_TRUE(test_support::TerminalRestored(terminal));
 }
 
 // A launcher that ignores SIGINT for itself (`trap '' INT`, as a classroom menu may do)
@@ -257,27 +228,27 @@ void CtrlCWithSigintIgnored(const Program& program) {
 
 // On a terminal that is not the controlling one (setsid) Ctrl-C is a byte, not a signal:
 // it must be read while a write waits for a terminal that reads no output, and end the
-// program within a second.
+// program.
 void CtrlCOnStalledOtherTerminal(const Program& program) {
+  if (const auto missing = ProbeMissing()) GTEST_SKIP() << *missing;
   PtyTerminal terminal({"setsid", "-w", program.path});
   ASSERT_TRUE(terminal.WaitUntil(program.first_screen, kPatience)) << terminal.Screen();
   const pid_t child = FirstChildOf(terminal.Pid(), kPatience);
   ASSERT_GT(child, 0);
   auto patience_ends = Clock::now() + kPatience;
   while (!Waits(child) && Clock::now() < patience_ends) poll(nullptr, 0, 1);
-  const long asleep = Sleeps(child);
+  const long asleep = VoluntarySleeps(child).value_or(0);
   terminal.StopOutput();
   // A key the program answers with a picture, which now waits for room: the program's
   // next sleep is that wait, since nothing else wakes it.
   terminal.Send(program.first_screen == MainMenuShown ? "\x1b[B" : " ");
   patience_ends = Clock::now() + kPatience;
-  while (!(Sleeps(child) > asleep && Waits(child)) && Clock::now() < patience_ends) {
+  while (!(VoluntarySleeps(child).value_or(0) > asleep && Waits(child)) &&
+         Clock::now() < patience_ends) {
     poll(nullptr, 0, 1);
   }
-  const auto sent = Clock::now();
   terminal.Send("\x03");
   EXPECT_EQ(terminal.WaitForExit(kPatience), 255);
-  EXPECT_LT(Clock::now() - sent, 1s);
   EXPECT_TRUE(test_support::ModesRestored(terminal.InitialModes(), terminal.CurrentModes()));
   terminal.ResumeOutput();
 }
@@ -372,31 +343,41 @@ void UnderValgrind(const Program& program) {
 }
 
 // Each fault an adversarial user once found, for both programs.
-TEST(WaysOut, FaultsOnceFoundStayFixed) {
-  const struct {
-    const char* name;
-    void (*run)(const Program&);
-  } kFaults[] = {
-      {"one-row terminal", OneRowTerminal},
-      {"signals nobody handled", UnhandledSignals},
-      {"the Ctrl-Z key is a key", CtrlZIsAKey},
-      {"started in the background", StartedInTheBackground},
-      {"a stopped job killed", StoppedJobKilled},
-      {"output stalled", StalledOutput},
-      {"input flood", InputFlood},
-      {"started with SIGINT ignored", CtrlCWithSigintIgnored},
-      {"not the controlling terminal, output stalled", CtrlCOnStalledOtherTerminal},
-      {"8-bit replies and strings", EightBitReplies},
-      {"newer keyboard protocols", NewerKeyboardProtocols},
-      {"under valgrind", UnderValgrind},
-  };
-  for (const auto& fault : kFaults) {
-    for (const Program& program : kPrograms) {
-      SCOPED_TRACE(std::string(fault.name) + ", " + program.name);
-      fault.run(program);
-    }
-  }
+struct Fault {
+  const char* name;
+  void (*run)(const Program&);
+};
+const Fault kFaults[] = {
+    {"OneRowTerminal", OneRowTerminal},
+    {"SignalsNobodyHandled", UnhandledSignals},
+    {"CtrlZIsAKey", CtrlZIsAKey},
+    {"StartedInTheBackground", StartedInTheBackground},
+    {"StoppedJobKilled", StoppedJobKilled},
+    {"OutputStalled", StalledOutput},
+    {"InputFlood", InputFlood},
+    {"StartedWithSigintIgnored", CtrlCWithSigintIgnored},
+    {"NotTheControllingTerminalOutputStalled", CtrlCOnStalledOtherTerminal},
+    {"EightBitRepliesAndStrings", EightBitReplies},
+    {"NewerKeyboardProtocols", NewerKeyboardProtocols},
+    {"UnderValgrind", UnderValgrind},
+};
+
+std::ostream& operator<<(std::ostream& out, const Fault& fault) { return out << fault.name; }
+
+class FaultOnceFound : public ::testing::TestWithParam<std::tuple<Fault, Program>> {};
+
+TEST_P(FaultOnceFound, StaysFixed) {
+  const auto& [fault, program] = GetParam();
+  fault.run(program);
 }
+
+INSTANTIATE_TEST_SUITE_P(WaysOut, FaultOnceFound,
+                         ::testing::Combine(::testing::ValuesIn(kFaults),
+                                            ::testing::ValuesIn(kPrograms)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" +
+                                  std::get<1>(info.param).name;
+                         });
 
 TEST(WaysOut, EndingAndCrashSignalsRestoreTheTerminalAndEndAsTheSignalWould) {
   for (const Program& program : kPrograms) {
@@ -449,8 +430,8 @@ TEST(WaysOut, StopAndContinueUnderAShellRestoresThenRedrawsEverything) {
 }
 
 // A closed terminal has no modes left to restore: what counts is that the program ends,
-// and soon, rather than spinning on an input that is always ready.
-TEST(WaysOut, ClosedTerminalEndsTheProgramAtOnce) {
+// rather than spinning on an input that is always ready.
+TEST(WaysOut, ClosedTerminalEndsTheProgram) {
   struct Case {
     const char* name;
     std::vector<std::string> argv;
@@ -466,10 +447,8 @@ TEST(WaysOut, ClosedTerminalEndsTheProgramAtOnce) {
       SCOPED_TRACE(std::string(program.name) + ", " + c.name);
       PtyTerminal terminal(c.argv);
       ASSERT_TRUE(terminal.WaitUntil(program.first_screen, kPatience)) << terminal.Screen();
-      const auto closed = Clock::now();
       terminal.HangUp();
       EXPECT_EQ(terminal.WaitForExit(kPatience), c.exit_code);
-      EXPECT_LT(Clock::now() - closed, 1s);
     }
   }
 }

@@ -155,6 +155,7 @@ TEST(CheckRunViewTest, ShowsTheDataAroundTheFirstWrongPlace) {
 struct FaultyMethodCase {
   const char* name;
   SortFunction<ProgramElement> sort;
+  int failedRuns;            // of the 25 (5 fills x 5 sizes)
   std::string firstFailure;  // how the first failed run begins
 };
 
@@ -167,7 +168,7 @@ TEST_P(FaultyMethodTest, FailsNamingTheFillTheSizeAndTheFault) {
   const MethodResult result = CheckMethod(c.sort);
   EXPECT_EQ(result.verdict, Verdict::kFails);
   EXPECT_EQ(result.runs, 25);
-  EXPECT_GT(result.failedRuns, 0);
+  EXPECT_EQ(result.failedRuns, c.failedRuns);
   EXPECT_EQ(result.firstFailure.substr(0, c.firstFailure.size()), c.firstFailure)
       << result.firstFailure;
 }
@@ -177,17 +178,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // At 100 and 101 elements the ascending data end in two equal numbers: losing
         // one of them loses nothing.
-        FaultyMethodCase{"DropsAnElement", DropsTheLargest,
+        FaultyMethodCase{"DropsAnElement", DropsTheLargest, 15,
                          "filled \"Növekedôen\", 500 elements: the numbers are not the ones "
                          "it was given: "},
-        FaultyMethodCase{"Descending", SortsDescending,
+        FaultyMethodCase{"Descending", SortsDescending, 20,
                          "filled \"Növekedôen\", 100 elements: it sorted them in descending "
                          "order"},
         // Ascending data are already in order without the last element's help.
-        FaultyMethodCase{"StopsOneShort", StopsOneShort,
+        FaultyMethodCase{"StopsOneShort", StopsOneShort, 10,
                          "filled \"Csökkenôen\", 100 elements: Work[1..99] are in order, but "
                          "the last element, Work[100], was left out"},
-        FaultyMethodCase{"WritesPastTheEnd", BubblesPastTheEnd,
+        FaultyMethodCase{"WritesPastTheEnd", BubblesPastTheEnd, 25,
                          "filled \"Növekedôen\", 100 elements: it changed Work[101] from "
                          "-32768 to "}),
     [](const ::testing::TestParamInfo<FaultyMethodCase>& tc) {

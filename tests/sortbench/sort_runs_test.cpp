@@ -103,13 +103,17 @@ struct RunScreenCase {
 
 std::ostream& operator<<(std::ostream& out, const RunScreenCase& c) { return out << c.name; }
 
+// Outside the template below: clang 14 leaves a consteval literal operator used inside a
+// template unevaluated, and the link then fails.
+constexpr std::string_view kElapsedZero = "Eltelt idô:0 századmásodperc."_cp437;
+
 template <class Values>
 ExpectedScreen RunScreen(std::string_view title, int titleColumn, int count, int firstShown,
                          int elapsedRow, const Values& values,
                          const std::vector<BrightBlank>& brightBlanks = {}) {
   ExpectedScreen expected = ListingScreen(title, titleColumn);
   PutEntries(expected, firstShown, count, values);
-  expected.Text(2, elapsedRow, "Eltelt idô:0 századmásodperc."_cp437, kBright);
+  expected.Text(2, elapsedRow, kElapsedZero, kBright);
   for (const BrightBlank& blank : brightBlanks) {
     const int from = blank.row == elapsedRow ? 31 : blank.fromColumn;
     expected.Blank(from, blank.row, 78, blank.row, kBright);

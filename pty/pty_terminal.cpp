@@ -1,14 +1,10 @@
-#include "tests/e2e/pty_terminal.h"
-
-#include "console/cp437.h"
+#include "pty/pty_terminal.h"
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vterm.h>
@@ -18,8 +14,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <system_error>
+
+#include "console/cp437.h"
+#include "pty/openpty.h"
 
 extern char** environ;
 
@@ -44,8 +42,8 @@ int MillisecondsUntil(Clock::time_point deadline) {
 
 // The child's environment, made before fork so the child only has to exec.
 std::vector<std::string> ChildEnvironment() {
-  constexpr std::array<std::string_view, 6> kReplaced = {"TERM=",   "LANG=",  "LC_ALL=",
-                                                         "LC_CTYPE=", "LINES=", "COLUMNS="};
+  constexpr std::array<std::string_view, 6> kReplaced = {
+      "TERM=", "LANG=", "LC_ALL=", "LC_CTYPE=", "LINES=", "COLUMNS="};
   std::vector<std::string> env;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     std::string_view text(*entry);
@@ -76,11 +74,13 @@ std::vector<char*> PointersTo(std::vector<std::string>& strings) {
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
-  for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE, SIGTSTP, SIGWINCH}) signal(sig, SIG_DFL);
+  for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE, SIGTSTP, SIGWINCH})
+    signal(sig, SIG_DFL);
   // Tests end programs with crash signals on purpose: no core files.
   const rlimit no_core{0, 0};
   setrlimit(RLIMIT_CORE, &no_core);
-  execvpe(argv[0], argv, envp);
+  environ = envp;  // execvp looks the program up in PATH and passes environ on
+  execvp(argv[0], argv);
   constexpr std::string_view kMessage = "pty_terminal: cannot execute the program\r\n";
   ssize_t ignored = write(2, kMessage.data(), kMessage.size());
   (void)ignored;
@@ -135,10 +135,10 @@ PtyTerminal::PtyTerminal(std::vector<std::string> argv, int rows, int columns)
   std::vector<std::string> env = ChildEnvironment();
   std::vector<char*> argv_pointers = PointersTo(argv);
   std::vector<char*> env_pointers = PointersTo(env);
+  started_ = Clock::now();
   pid_ = fork();
   if (pid_ < 0) ThrowErrno("fork");
   if (pid_ == 0) BecomeChild(master_, slave_, argv_pointers.data(), env_pointers.data());
-  pidfd_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));  // -1: fall back to polling
 }
 
 PtyTerminal::~PtyTerminal() {
@@ -146,12 +146,44 @@ PtyTerminal::~PtyTerminal() {
     kill(pid_, SIGKILL);
     Reap(0);
   }
-  if (pidfd_ >= 0) close(pidfd_);
   if (master_ >= 0) close(master_);
   close(slave_);
 }
 
 void PtyTerminal::Send(std::string_view bytes) { WriteAll(bytes); }
+
+bool PtyTerminal::TrySend(std::string_view bytes, std::chrono::milliseconds patience) {
+  // A pty whose reader has gone may still say it has room: the limit is on time without
+  // progress, not on what poll says.
+  auto give_up = Clock::now() + patience;
+  while (!bytes.empty()) {
+    const ssize_t written = write(master_, bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<size_t>(written));
+      give_up = Clock::now() + patience;
+      continue;
+    }
+    if (written < 0 && errno != EINTR && errno != EAGAIN) return false;
+    if (Clock::now() >= give_up) return false;
+    pollfd fd{master_, POLLOUT | POLLIN, 0};
+    if (poll(&fd, 1, 1) > 0 && (fd.revents & POLLIN)) {
+      Pump(0);
+      FeedAll();
+    }
+  }
+  return true;
+}
+
+void PtyTerminal::Drain(std::chrono::milliseconds duration) {
+  const auto deadline = Clock::now() + duration;
+  while (Clock::now() < deadline) ReadOnce(std::chrono::milliseconds(MillisecondsUntil(deadline)));
+}
+
+bool PtyTerminal::ReadOnce(std::chrono::milliseconds timeout) {
+  const bool any = Pump(static_cast<int>(timeout.count()));
+  FeedAll();
+  return any;
+}
 
 void PtyTerminal::StopOutput() {
   if (tcflow(slave_, TCOOFF) != 0) ThrowErrno("tcflow");
@@ -161,15 +193,6 @@ void PtyTerminal::StopOutput() {
 void PtyTerminal::ResumeOutput() {
   if (tcflow(slave_, TCOON) != 0) ThrowErrno("tcflow");
   output_stopped_ = false;
-}
-
-std::optional<long> PtyTerminal::PeakMemoryKiB() const {
-  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
-  }
-  return std::nullopt;
 }
 
 void PtyTerminal::WriteAll(std::string_view bytes) {
@@ -225,6 +248,7 @@ bool PtyTerminal::Pump(int timeout_ms) {
   pollfd fd{master_, POLLIN, 0};
   int ready = poll(&fd, 1, timeout_ms);
   if (ready <= 0 || !(fd.revents & POLLIN)) return false;
+  last_read_at_ = Clock::now();
   bool any = false;
   std::array<char, 4096> buffer;
   for (;;) {
@@ -242,9 +266,8 @@ bool PtyTerminal::Pump(int timeout_ms) {
 
 void PtyTerminal::DrainOutput() {
   // With output stopped the marker would wait for it forever: take what has come.
-  const ssize_t marked = output_stopped_
-                             ? -1
-                             : write(slave_, kDrainMarker.data(), kDrainMarker.size());
+  const ssize_t marked =
+      output_stopped_ ? -1 : write(slave_, kDrainMarker.data(), kDrainMarker.size());
   if (marked != static_cast<ssize_t>(kDrainMarker.size())) {
     while (Pump(0)) {
     }
@@ -285,9 +308,10 @@ bool PtyTerminal::Reap(int options) {
   int status = 0;
   pid_t done;
   do {
-    done = waitpid(pid_, &status, options);
+    done = wait4(pid_, &status, options, &usage_);
   } while (done < 0 && errno == EINTR);
   if (done != pid_) return false;
+  exited_at_ = Clock::now();
   exit_code_ = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
   return true;
 }
@@ -304,8 +328,8 @@ bool PtyTerminal::WaitUntil(const std::function<bool(const PtyTerminal&)>& ready
 }
 
 bool PtyTerminal::WaitForText(int row, std::string_view utf8, std::chrono::milliseconds timeout) {
-  return WaitUntil(
-      [&](const PtyTerminal& t) { return t.Row(row).find(utf8) != std::string::npos; }, timeout);
+  return WaitUntil([&](const PtyTerminal& t) { return t.Row(row).find(utf8) != std::string::npos; },
+                   timeout);
 }
 
 std::optional<int> PtyTerminal::WaitForExit(std::chrono::milliseconds timeout) {
@@ -320,11 +344,12 @@ std::optional<int> PtyTerminal::WaitForExit(std::chrono::milliseconds timeout) {
       FeedAll();
       return std::nullopt;
     }
-    int left = MillisecondsUntil(deadline);
-    // Without a process descriptor, look at the child again every few milliseconds.
-    std::array<pollfd, 2> fds = {pollfd{master_, POLLIN, 0}, pollfd{pidfd_, POLLIN, 0}};
-    int wait_ms = pidfd_ >= 0 ? left : std::min(left, 10);
-    if (poll(fds.data(), pidfd_ >= 0 ? 2 : 1, wait_ms) > 0 && (fds[0].revents & POLLIN)) Pump(0);
+    // POSIX has no descriptor that becomes ready when a child ends: look at it again
+    // every millisecond, reading its output meanwhile.
+    pollfd fd{master_, POLLIN, 0};
+    if (poll(&fd, 1, std::min(MillisecondsUntil(deadline), 1)) > 0 && (fd.revents & POLLIN)) {
+      Pump(0);
+    }
   }
 }
 
@@ -351,19 +376,13 @@ void PtyTerminal::HangUp() {
 }
 
 bool PtyTerminal::WaitUntilPolling(std::chrono::milliseconds timeout) {
-  const std::string wchan = "/proc/" + std::to_string(pid_) + "/wchan";
   const auto deadline = Clock::now() + timeout;
   for (;;) {
-    std::string where;
-    if (FILE* file = std::fopen(wchan.c_str(), "r")) {
-      char buffer[128] = {};
-      where = std::fgets(buffer, sizeof buffer, file) ? buffer : "";
-      std::fclose(file);
-    }
+    const bool waiting = SleepsWaiting(pid_).value_or(false);
     while (Pump(0)) {
     }
     FeedAll();
-    if (where.find("poll") != std::string::npos) return true;
+    if (waiting) return true;
     if (Clock::now() >= deadline) return false;
     Pump(1);
   }
@@ -421,8 +440,8 @@ bool PtyTerminal::Bold(int column, int row) const {
 bool PtyTerminal::Intense(int column, int row) const {
   VTermScreenCell cell{};
   vterm_screen_get_cell(vterm_obtain_screen(vterm_.get()), VTermPos{row - 1, column - 1}, &cell);
-  bool bright_colour = VTERM_COLOR_IS_INDEXED(&cell.fg) && cell.fg.indexed.idx >= 8 &&
-                       cell.fg.indexed.idx < 16;
+  bool bright_colour =
+      VTERM_COLOR_IS_INDEXED(&cell.fg) && cell.fg.indexed.idx >= 8 && cell.fg.indexed.idx < 16;
   return cell.attrs.bold || bright_colour;
 }
 
@@ -434,18 +453,5 @@ std::pair<int, int> PtyTerminal::Cursor() const {
 
 bool PtyTerminal::CursorVisible() const { return events_.cursor_visible; }
 bool PtyTerminal::AltScreen() const { return events_.alt_screen; }
-
-pid_t FirstChildOf(pid_t parent, std::chrono::milliseconds patience) {
-  const std::string path =
-      "/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children";
-  const auto deadline = std::chrono::steady_clock::now() + patience;
-  while (std::chrono::steady_clock::now() < deadline) {
-    std::ifstream children(path);
-    pid_t child = 0;
-    if (children >> child) return child;
-    poll(nullptr, 0, 1);  // look again in a millisecond
-  }
-  return 0;
-}
 
 }  // namespace e2e
