@@ -16,8 +16,9 @@
 namespace journeys {
 namespace {
 
-// Long enough for a machine whose cores are all busy; a screen that comes never comes.
-constexpr std::chrono::seconds kPatience{60};
+// How long a screen is waited for: movecount's whole series takes 45 s of the program's own
+// delays, and a machine may have every core busy.
+constexpr std::chrono::seconds kPatience{120};
 
 std::string ProgramPath(const std::string& program) {
   return program == "movecount" ? MOVECOUNT_PATH : SORTBENCH_PATH;

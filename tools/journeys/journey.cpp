@@ -27,7 +27,8 @@ std::pair<std::string_view, std::string_view> Word(std::string_view line) {
 
 class Reader {
  public:
-  Reader(std::string_view text, std::string name) : name_(std::move(name)) {
+  Reader(std::string_view text, std::string name, const ScreenLibrary& library)
+      : name_(std::move(name)), library_(library) {
     std::size_t start = 0;
     while (start <= text.size()) {
       const std::size_t end = text.find('\n', start);
@@ -123,6 +124,13 @@ class Reader {
     } else if (word == "screen") {
       step.kind = Step::Kind::kScreen;
       step.screen = ReadScreen(journey, rest);
+      own_.emplace(step.screen.name, step.screen);
+    } else if (word == "see") {
+      step.kind = Step::Kind::kScreen;
+      const auto own = own_.find(step.text);
+      const auto shared = library_.find(step.text);
+      if (own == own_.end() && shared == library_.end()) Fail("no screen \"" + step.text + "\"");
+      step.screen = own != own_.end() ? own->second : shared->second;
     } else {
       Fail("unknown line \"" + std::string(word) + "\"");
     }
@@ -220,6 +228,8 @@ class Reader {
   }
 
   std::string name_;
+  const ScreenLibrary& library_;
+  ScreenLibrary own_;
   std::vector<std::string_view> lines_;
   std::size_t at_ = 0;
 };
@@ -256,16 +266,41 @@ std::optional<std::string> Journey::SkippedBy(std::string_view runner) const {
   return std::nullopt;
 }
 
-Journey Parse(std::string_view text, std::string name) {
-  return Reader(text, std::move(name)).Read();
+Journey Parse(std::string_view text, std::string name, const ScreenLibrary& library) {
+  return Reader(text, std::move(name), library).Read();
 }
 
-Journey Load(const std::filesystem::path& file) {
+namespace {
+
+std::string ReadText(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + file.string());
   std::ostringstream text;
   text << in.rdbuf();
-  return Parse(text.str(), file.stem().string());
+  return text.str();
+}
+
+}  // namespace
+
+ScreenLibrary LoadScreens(const std::filesystem::path& dir) {
+  ScreenLibrary library;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (entry.path().extension() != ".screens") continue;
+    const Journey screens = Parse(ReadText(entry.path()), entry.path().stem().string());
+    for (const Step& step : screens.steps) {
+      if (step.kind != Step::Kind::kScreen ||
+          !library.emplace(step.screen.name, step.screen).second) {
+        throw std::runtime_error(entry.path().filename().string() + ":" +
+                                 std::to_string(step.line) +
+                                 ": only screens, each with a name of its own");
+      }
+    }
+  }
+  return library;
+}
+
+Journey Load(const std::filesystem::path& file) {
+  return Parse(ReadText(file), file.stem().string(), LoadScreens(file.parent_path()));
 }
 
 std::vector<std::filesystem::path> JourneyFiles(const std::filesystem::path& dir) {

@@ -70,8 +70,16 @@ struct Journey {
   std::optional<std::string> SkippedBy(std::string_view runner) const;
 };
 
-// Parses a journey; throws std::runtime_error naming the line of a mistake.
-Journey Parse(std::string_view text, std::string name);
+// Screens by name, for "see NAME": those several journeys show, written once in a
+// "*.screens" file (the same lines as a journey, screens only).
+using ScreenLibrary = std::map<std::string, ExpectedScreen>;
+
+// Parses a journey; throws std::runtime_error naming the line of a mistake. "see NAME" finds
+// a screen of the journey's own before it, else one of `library`.
+Journey Parse(std::string_view text, std::string name, const ScreenLibrary& library = {});
+// Every screen of the "*.screens" files in `dir`.
+ScreenLibrary LoadScreens(const std::filesystem::path& dir);
+// A journey file, its "see" lines looked up in the screens of its directory.
 Journey Load(const std::filesystem::path& file);
 // Every "*.journey" in `dir`, by name.
 std::vector<std::filesystem::path> JourneyFiles(const std::filesystem::path& dir);
