@@ -22,7 +22,8 @@ TEST_P(ScriptedJourney, ShowsEveryScreenItExpects) {
         << "\" has no rows yet; journey_record fills them in";
   }
   const ScriptedResult result = RunOnScript(journey);
-  EXPECT_EQ(result.failure, "") << GetParam().filename().string();
+  if (!result.failure.empty())
+    ADD_FAILURE() << GetParam().filename().string() << ":" << result.failure;
 }
 
 std::string TestName(const ::testing::TestParamInfo<std::filesystem::path>& info) {
