@@ -22,8 +22,9 @@ namespace {
 
 constexpr double kBoundMargin = 1.10;
 
-// Whole journeys (bar ticks left out) against ncurses with the stock terminfo.
-const std::map<std::string, double> kJourneyTargets = {
+// The journeys measured, in the order printed: whole journeys (bar ticks left out) against
+// ncurses with the stock terminfo.
+const std::vector<std::pair<std::string, double>> kJourneyTargets = {
     {"menus", 0.89}, {"listing", 0.75}, {"movecount", 0.95}};
 
 struct Counts {
@@ -190,7 +191,13 @@ void PrintSlowLink(const bench::Journey& journey, const std::vector<Counts>& cou
 int main() {
   Worst worst;
   std::vector<std::pair<bench::Journey, std::vector<Counts>>> all;
-  for (bench::Journey& journey : bench::Journeys()) {
+  std::vector<std::string> names;
+  std::map<std::string, double> targets;
+  for (const auto& [name, target] : kJourneyTargets) {
+    names.push_back(name);
+    targets[name] = target;
+  }
+  for (bench::Journey& journey : bench::Journeys(names)) {
     std::vector<Counts> counts = Count(journey);
     all.emplace_back(std::move(journey), std::move(counts));
   }
@@ -210,7 +217,7 @@ int main() {
   bench::PrintRow("bytes, worst change: ours / best encoding found", "-",
                   bench::Format("%.2f", worst.best), "-");
   for (const auto& [name, whole] : wholes) {
-    const double target = kJourneyTargets.at(name);
+    const double target = targets.at(name);
     const double ratio = Ratio(whole.ours, whole.stock);
     const double synced = Ratio(whole.synced, whole.stock);
     bench::PrintRow("bytes, whole journey but bar ticks, " + name + ": ours / ncurses",

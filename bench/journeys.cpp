@@ -1,96 +1,40 @@
 #include "bench/journeys.h"
 
-#include <cstdint>
 #include <cstdio>
-#include <stdexcept>
+#include <cstdlib>
+#include <exception>
+#include <map>
 #include <string_view>
 
-#include "console/key_event.h"
 #include "console/random_source.h"
 #include "console/scripted_backend.h"
-#include "movecount/experiment.h"
 #include "sortbench/main_menu.h"
+#include "tools/journeys/journey.h"
+#include "tools/journeys/scripted_journey.h"
 
 namespace bench {
 namespace {
 
 using console::Frame;
-using console::KeyEvent;
-using console::Micros;
 using console::ScriptedBackend;
 
-constexpr Micros kMs = console::kMicrosPerMilli;
+[[noreturn]] void Fail(const std::string& what) {
+  std::fprintf(stderr, "bench journeys: %s\n", what.c_str());
+  std::exit(1);
+}
 
-// A key (typed text, or an extended key's scan code) the user presses at `ms`, and what the
-// change it brings is called.
-struct Step {
-  std::int64_t ms;
-  std::string_view typed;
-  std::uint8_t scan;
-  std::string_view name;
-};
-
-// The main menu: a highlight move and back, then the help box and its turning bar.
-constexpr Step kMenuSteps[] = {
-    {0, "", 0, "first main menu"},
-    {1000, "", console::keys::kDown, "highlight move down"},
-    {2000, "", console::keys::kUp, "highlight move up"},
-    {3000, "", console::keys::kF1, "help box"},
-};
-
-// A size entry rejected and then taken, a fill listing of 1000 entries, back to the main
-// menu through the leaving screen, and a sort run's listing of them.
-constexpr Step kListingSteps[] = {
-    {0, "", 0, "first main menu"},
-    {1000, "P", 0, "size prompt"},
-    {2000, "5", 0, "size typed"},
-    {2100, "0", 0, "size typed"},
-    {2200, "\r", 0, "size rejected"},
-    {3000, "1000\r", 0, "size entered -> main menu"},
-    {4000, "F", 0, "main menu -> fill menu"},
-    {5000, "N", 0, "fill menu -> 1000-entry listing"},
-    {6000, " ", 0, "1000-entry listing -> fill menu"},  // seen at the end of the bar's turn
-    {7000, "V", 0, "fill menu -> leaving screen"},
-    {8000, "", 0, "leaving screen -> main menu"},  // the leaving screen stays a second
-    {9000, "R", 0, "main menu -> sort menu"},
-    {10000, "B", 0, "sort menu -> sort-run listing"},
-};
-
-// movecount: both fixed reports passed, then an Enter waiting when random report 4 is
-// drawn, which lists that run's input; report 5 clears the listing away.
-constexpr Step kReportSteps[] = {
-    {0, "", 0, "first report"},
-    {1000, " ", 0, "second report"},
-    {2000, " ", 0, "random report"},
-    {2650, "\r", 0, "random report, Enter waiting"},
-    {3000, "", 0, "input listing"},
-    {3300, "", 0, "input listing cleared"},
-};
-
-template <std::size_t N>
-Journey Run(std::string name, const console::ProgramBody& body, const Step (&steps)[N],
-            std::int64_t end_ms) {
-  ScriptedBackend backend;
-  backend.RecordHistory();
-  for (const Step& step : steps) {
-    if (step.scan != 0) backend.KeyAt(step.ms, KeyEvent::Extended(step.scan));
-    if (!step.typed.empty()) backend.TypeAt(step.ms, step.typed);
-  }
-  console::Pcg32Random random;
-  // The run may stall at its end waiting for a key: only its frames matter here.
-  console::RunScripted(backend, random, body);
-  Journey journey{std::move(name), {}};
+Journey Run(const journeys::Journey& source) {
+  const journeys::ScriptedResult result = journeys::RunOnScript(source);
+  if (!result.failure.empty()) Fail(source.name + ": " + result.failure);
+  Journey journey{source.bench, {}};
   Frame last = console::BlankFrame(console::kDefaultAttribute);
-  for (const auto& [at, frame] : backend.history()) {
-    if (at >= end_ms * kMs || frame == last) continue;
-    std::string_view step_name = steps[0].name;
-    for (const Step& step : steps) {
-      if (step.ms * kMs <= at) step_name = step.name;
-    }
-    journey.changes.push_back(ScreenChange{std::string(step_name), last, frame, IsBarTick(last, frame)});
-    last = frame;
+  for (const journeys::ShownFrame& shown : result.history) {
+    if (shown.frame == last) continue;
+    journey.changes.push_back(
+        ScreenChange{shown.change, last, shown.frame, IsBarTick(last, shown.frame)});
+    last = shown.frame;
   }
-  if (journey.changes.empty()) throw std::logic_error("journey showed nothing");
+  if (journey.changes.empty()) Fail(source.name + " showed nothing");
   return journey;
 }
 
@@ -117,12 +61,23 @@ Frame FirstMainMenu() {
   return backend.FrameAt(500);
 }
 
-std::vector<Journey> Journeys() {
-  std::vector<Journey> journeys;
-  journeys.push_back(Run("menus", sortbench::RunSortbench, kMenuSteps, 4000));
-  journeys.push_back(Run("listing", sortbench::RunSortbench, kListingSteps, 10001));
-  journeys.push_back(Run("movecount", movecount::RunExperiment, kReportSteps, 3401));
-  return journeys;
+std::vector<Journey> Journeys(const std::vector<std::string>& names) {
+  std::map<std::string, journeys::Journey> by_name;
+  try {
+    for (const auto& file : journeys::JourneyFiles(JOURNEYS_DIR)) {
+      journeys::Journey journey = journeys::Load(file);
+      if (!journey.bench.empty()) by_name.emplace(journey.bench, std::move(journey));
+    }
+  } catch (const std::exception& error) {
+    Fail(error.what());
+  }
+  std::vector<Journey> measured;
+  for (const std::string& name : names) {
+    const auto found = by_name.find(name);
+    if (found == by_name.end()) Fail("no journey says \"bench " + name + "\"");
+    measured.push_back(Run(found->second));
+  }
+  return measured;
 }
 
 }  // namespace bench

@@ -1,5 +1,6 @@
-// Journeys through both programs, run on the scripted console: every frame each showed,
-// and a name for every change from one frame to the next.
+// The journeys of tests/journeys that name themselves for this bench ("bench NAME"), run on
+// the scripted console: every frame each showed, and for every change from one frame to
+// the next the name of the journey's "change" line in force.
 #pragma once
 
 #include <string>
@@ -25,8 +26,9 @@ struct Journey {
   std::vector<ScreenChange> changes;
 };
 
-// The journeys the byte comparison measures, in a fixed order.
-std::vector<Journey> Journeys();
+// The journeys named `names`, in that order; exits with a message when one is missing or
+// does not hold.
+std::vector<Journey> Journeys(const std::vector<std::string>& names);
 
 // Whether `to` differs from `from` in one cell only, a glyph of a turning bar.
 bool IsBarTick(const console::Frame& from, const console::Frame& to);

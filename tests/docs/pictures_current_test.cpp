@@ -1,5 +1,5 @@
 // The pictures under docs/screens must be what the programs draw today: each is drawn again
-// from its journey and compared byte for byte with the committed file.
+// from its journey in tests/journeys and compared byte for byte with the committed file.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "tools/screen_svg/journeys.h"
+#include "tools/screen_svg/pictures.h"
 #include "tools/screen_svg/svg_picture.h"
 
 namespace screen_svg {
@@ -30,12 +30,19 @@ constexpr const char* kRefresh =
 
 class CommittedPictureTest : public ::testing::TestWithParam<Picture> {};
 
+const Pictures& Taken() {
+  static const Pictures taken = TakePictures(JOURNEYS_DIR);
+  return taken;
+}
+
+// A journey that no longer reaches its screens takes no pictures at all.
+TEST(PictureJourneysTest, EveryJourneyReachesItsPictures) {
+  for (const std::string& failure : Taken().failures) ADD_FAILURE() << failure;
+}
+
 TEST_P(CommittedPictureTest, MatchesWhatTheProgramDrawsNow) {
   const Picture& picture = GetParam();
-  const console::Frame frame = picture.draw();
-  ASSERT_TRUE(Shows(frame, picture.must_show))
-      << picture.name << ": the journey no longer reaches a screen showing \""
-      << picture.must_show << "\"; fix the journey in tools/screen_svg/journeys.cpp";
+  const console::Frame& frame = picture.frame;
 
   const std::string name = std::string(picture.name) + ".svg";
   const std::filesystem::path committed = std::filesystem::path(SCREENS_DIR) / name;
@@ -52,7 +59,7 @@ TEST_P(CommittedPictureTest, MatchesWhatTheProgramDrawsNow) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, CommittedPictureTest, ::testing::ValuesIn(Pictures()),
+INSTANTIATE_TEST_SUITE_P(Screens, CommittedPictureTest, ::testing::ValuesIn(Taken().pictures),
                          [](const auto& tc) {
                            std::string name(tc.param.name);
                            for (char& c : name) c = c == '-' ? '_' : c;
@@ -62,12 +69,12 @@ INSTANTIATE_TEST_SUITE_P(Screens, CommittedPictureTest, ::testing::ValuesIn(Pict
 // A picture left behind by a journey that is gone would go on showing an old screen.
 TEST(CommittedPicturesTest, EverySvgUnderDocsScreensHasAJourney) {
   std::set<std::string> known;
-  for (const Picture& picture : Pictures()) known.insert(std::string(picture.name) + ".svg");
+  for (const Picture& picture : Taken().pictures) known.insert(std::string(picture.name) + ".svg");
   for (const auto& entry : std::filesystem::directory_iterator(SCREENS_DIR)) {
     if (entry.path().extension() != ".svg") continue;
     EXPECT_TRUE(known.count(entry.path().filename().string()))
         << "docs/screens/" << entry.path().filename().string()
-        << " has no journey in tools/screen_svg/journeys.cpp; delete it or add one";
+        << " has no \"picture\" line in tests/journeys; delete it or add one";
   }
 }
 

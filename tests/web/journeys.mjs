@@ -1,8 +1,10 @@
-// The roads a user takes through both programs, as the terminal end-to-end suite takes
-// them, here on the pages in a browser. Each journey gets a fresh tab.
+// The pages themselves in a browser: layout, touch, keys left to the browser, paste, input
+// methods, the screen reader's live region, full screen, the single file, a run started
+// again. The journeys through the programs are tests/journeys, run by journey_files.mjs.
+// Each test gets a fresh tab.
 import { readFileSync } from 'node:fs';
 
-import { kShade } from './program_page.mjs';
+import { screenNamed } from './journey_files.mjs';
 
 // Every glyph the screen can show, from the console's own code page 437 table.
 const kCp437Glyphs = [
@@ -11,45 +13,16 @@ const kCp437Glyphs = [
   ...Array.from({ length: 0x7F - 0x20 }, (_, i) => String.fromCodePoint(0x20 + i)),
 ];
 
-const blanks = (n) => ' '.repeat(n);
-const shades = (n) => kShade.repeat(n);
-
-// --- sortbench screens -------------------------------------------------------------
-
-const kMainMenuItems = ['Paramétermegadás', 'Feltöltés', 'Rendezési módszer', 'Vége'];
-
-function mainMenuShown(s, highlighted = 1) {
-  if (s.row(5) !== blanks(9) + shades(7) + 'Fômenü' + shades(7) + blanks(51)) return false;
-  if (s.row(10) !== blanks(9) + shades(20) + blanks(51)) return false;
-  return kMainMenuItems.every((item, i) =>
-    s.row(6 + i) === blanks(9) + kShade + item.padEnd(18) + kShade + blanks(51) &&
-    s.bright(12, 6 + i) === (i + 1 === highlighted));
-}
-const menuShown = (title) => (s) => s.rowHas(5, title) && s.rowHas(11, 'Vége');
-const fillMenuShown = menuShown('Föltöltések');
-const sortMenuShown = menuShown('Rendezések');
-const sizePromptShown = (s) => s.cells(20, 12, 22) === 'Tömbméret (100..1000):';
+// The screens as the journeys of tests/journeys expect them.
+const kMainMenus = ['main menu', 'main menu, second item highlighted', 'main menu, third item highlighted']
+  .map(screenNamed);
+const mainMenuShown = (s, highlighted = 1) => kMainMenus[highlighted - 1](s);
+const fillMenuShown = screenNamed('fill menu');
+const fillMenuAfterAListing = screenNamed('fill menu after a listing');
+const sortMenuShown = screenNamed('sort menu');
+const sizePromptShown = screenNamed('size prompt');
+const leavingScreenShown = screenNamed('leaving screen');
 const barTurning = (s) => '|/-\\'.includes(s.cells(40, 24, 1)) && s.cells(40, 24, 1) !== '';
-
-function leavingScreenShown(s) {
-  for (let row = 1; row <= 25; ++row) {
-    const expected = row === 1 || row === 24 ? shades(79) + ' '
-      : row === 12 ? kShade + blanks(36) + 'Vége' + blanks(37) + kShade + ' '
-      : row === 25 ? blanks(80)
-      : kShade + blanks(77) + kShade + ' ';
-    if (s.row(row) !== expected) return false;
-  }
-  return true;
-}
-
-// The entries a listing shows, index to value: "index:value", each in five columns.
-function listedEntries(s) {
-  const entries = new Map();
-  for (const row of s.text) {
-    for (const match of row.matchAll(/ *(\d+): *(-?\d+)/g)) entries.set(Number(match[1]), Number(match[2]));
-  }
-  return entries;
-}
 const listingTitled = (title) => (s) => s.rowHas(1, title) && barTurning(s);
 
 function expectEqual(actual, expected, what) {
@@ -59,22 +32,11 @@ function expectEqual(actual, expected, what) {
 // --- movecount screens -------------------------------------------------------------
 
 const padded = (text) => text.padEnd(80);
-const reportShown = (title, moves, mean) => (s) =>
-  s.row(1) === padded(title) && s.row(5) === padded('Mozgatasok szama:' + moves) &&
-  s.row(6) === padded(' Atlag:' + mean) && s.row(7) === padded(' Elmeleti minimum:  297') &&
-  s.row(8) === padded('   - " -  maximum: 2797');
+const firstReport = screenNamed('first report');
+const secondReport = screenNamed('second report');
 const randomReportShown = (s) =>
   s.row(1).startsWith('Random ') && s.row(8) === padded('   - " -  maximum: 2797');
 
-async function throughFixedReports(p) {
-  await p.expect((s) => reportShown('Egyenes sorrend', '297', '297.00')(s) && s.waiting,
-                 'first fixed report');
-  await p.press('x');
-  await p.expect((s) => reportShown('Forditott sorrend', '2797', '2797.00')(s) && s.waiting,
-                 'second fixed report');
-  await p.press('x');
-  await p.expect(randomReportShown, 'the random series');
-}
 
 // --- the page around the screen ----------------------------------------------------
 
@@ -116,93 +78,6 @@ const selectedItem = (p) => p.tab.evaluate(() => {
 
 export const journeys = [
   {
-    name: 'sortbench: size $3E8, fill, 1000-entry listing, a timed run, leaving with exit 0',
-    page: 'sortbench.html',
-    async run(p) {
-      await p.expect(mainMenuShown, 'main menu');
-      await p.press('ArrowDown');
-      await p.expect((s) => mainMenuShown(s, 2), 'highlight on the second item');
-      await p.press('p');
-      await p.expect(sizePromptShown, 'size prompt');
-      await p.type('$3E8');
-      await p.expect((s) => s.cells(42, 12, 5) === '$3E8 ', 'the entry echoed');
-      await p.press('Enter');
-      await p.expect(mainMenuShown, 'main menu after the size');
-      await p.press('f');
-      await p.expect(fillMenuShown, 'fill menu');
-      await p.press('n');
-      // 1000 entries scroll: the last 22 rows stay, entries 848..1000, 7 to a row.
-      const listing = await p.expect(
-        (s) => listingTitled('Föltöltés növekedve')(s) && s.cells(2, 2, 6) === '  848:' &&
-               s.cells(57, 23, 6) === ' 1000:',
-        'listing of 1000 entries');
-      const filled = listedEntries(listing);
-      expectEqual(filled.size, 1000 - 848 + 1, 'entries listed');
-      for (let i = 849; i <= 1000; ++i) {
-        const step = filled.get(i) - filled.get(i - 1);
-        if (!(step >= 0 && step <= 2)) throw new Error(`entry ${i} steps by ${step}`);
-      }
-      await p.press(' ');
-      await p.expect(fillMenuShown, 'fill menu after the listing');
-      await p.press('v');
-      await p.expect(leavingScreenShown, 'leaving screen of the fill menu');
-      await p.expect(mainMenuShown, 'main menu again');
-      await p.press('r');
-      await p.expect(sortMenuShown, 'sort menu');
-      await p.press('b');
-      const run = await p.expect(
-        (s) => listingTitled('Buborék')(s) && s.text.some((row) => row.includes('századmásodperc.')),
-        'timed run listing');
-      const listed = listedEntries(run);
-      for (const [index, value] of listed) {
-        expectEqual(value, filled.get(index), `run lists entry ${index} of the fill`);
-      }
-      expectEqual(listed.has(1000), true, 'the run lists entry 1000');
-      await p.press('x');
-      await p.expect(sortMenuShown, 'sort menu after the run');
-      await p.press('Escape');
-      await p.expect(leavingScreenShown, 'leaving screen of the sort menu');
-      await p.expect(mainMenuShown, 'main menu at the end');
-      await p.press('Escape');
-      await p.expect(leavingScreenShown, 'leaving screen of the program');
-      await p.expect((s) => s.exitCode === 0 && s.blank(), 'the end, exit code 0, blank screen');
-    },
-  },
-  {
-    name: 'sortbench: F1 help box, and Down at its turning bar runs the size prompt',
-    page: 'sortbench.html',
-    async run(p) {
-      await p.expect(mainMenuShown, 'main menu');
-      await p.press('F1');
-      await p.expect((s) => barTurning(s) && s.cells(34, 14, 1) === '1', 'help box of item 1');
-      // Down is 0, 80: the bar takes the 0, the menu reads 80 as P.
-      await p.press('ArrowDown');
-      await p.expect(sizePromptShown, 'size prompt from the scan code left over');
-    },
-  },
-  {
-    name: 'sortbench: Right at a fill listing runs "Majdnem rendezve"; scan codes as letters',
-    page: 'sortbench.html',
-    async run(p) {
-      await p.expect(mainMenuShown, 'main menu');
-      await p.press('f');
-      await p.expect(fillMenuShown, 'fill menu');
-      await p.press('F7');  // 65: A, "Azonosakkal"
-      await p.expect(listingTitled('Föltöltés azonosakkal'), 'identical fill from F7');
-      await p.press('ArrowRight');  // 77: M
-      await p.expect(listingTitled('Föltöltés majdnem rendezve'), 'nearly sorted fill from Right');
-      await p.press('Enter');
-      await p.expect(fillMenuShown, 'fill menu');
-      await p.press('Shift+F3');  // 86: V
-      await p.expect(leavingScreenShown, 'leaving screen from Shift-F3');
-      await p.expect(mainMenuShown, 'main menu');
-      await p.press('Insert');  // 82: R
-      await p.expect(sortMenuShown, 'sort menu from Insert');
-      await p.press('PageUp');  // 73: I, "Beillesztéses"
-      await p.expect(listingTitled('Beillesztéses'), 'run from Page Up');
-    },
-  },
-  {
     name: 'sortbench: keys the program takes have their browser default prevented, others not',
     page: 'sortbench.html',
     async run(p) {
@@ -241,41 +116,6 @@ export const journeys = [
       await p.tab.click('#screen');
       await p.press('Enter');
       await p.expect((s) => s.exitCode === null && mainMenuShown(s), 'main menu of a third run');
-    },
-  },
-  {
-    name: 'movecount: fixed reports, a paused listing with line editing, Ctrl-C ends with 255',
-    page: 'movecount.html',
-    async run(p) {
-      await throughFixedReports(p);
-      await p.press('k');
-      const paused = await p.expect((s) => randomReportShown(s) && s.row(14).startsWith('k ') && s.waiting,
-                                    'input listing waiting for a line');
-      const values = paused.text.slice(8, 13).join(' ').trim().split(/\s+/).map(Number);
-      expectEqual(values.sort((a, b) => a - b).join(), [...Array(100).keys()].join(),
-                  'the input is a shuffle of 0..99');
-      await p.type('xy');
-      await p.dispatchKey('ö');
-      await p.expect((s) => s.row(14).startsWith('kxyö '), 'typed line with ö');
-      await p.press('Backspace', 'Backspace');
-      await p.expect((s) => s.row(14).startsWith('kx  '), 'two characters removed');
-      await p.press('Escape');
-      await p.expect((s) => s.row(14).startsWith('    '), 'the whole line removed');
-      await p.press('Enter');
-      await p.expect((s) => randomReportShown(s) && s.row(1) !== paused.row(1), 'the series goes on');
-      await p.press('Control+c');
-      await p.expect((s) => s.exitCode === 255 && s.text.some((row) => row.includes('^C')),
-                     '^C and exit code 255');
-    },
-  },
-  {
-    name: 'movecount: the whole series to "Random 150", then a key ends it with exit 0',
-    page: 'movecount.html',
-    async run(p) {
-      await throughFixedReports(p);
-      await p.expect((s) => s.row(1) === padded('Random 150') && s.waiting, 'the last report', 90_000);
-      await p.press('x');
-      await p.expect((s) => s.exitCode === 0, 'the end, exit code 0');
     },
   },
   {
@@ -344,7 +184,7 @@ export const journeys = [
       await p.tap('Enter');
       await p.expect(listingTitled('Föltöltés növekedve'), 'ascending fill listing');
       await p.tap('Enter');
-      await p.expect(fillMenuShown, 'fill menu after the listing');
+      await p.expect(fillMenuAfterAListing, 'fill menu after the listing');
       await p.tap('Shift');
       await p.tap('F3');  // Shift-F3, 86: "V", as from the keyboard
       await p.expect(leavingScreenShown, 'leaving screen from Shift-F3');
@@ -369,13 +209,13 @@ export const journeys = [
     page: 'movecount.html',
     device: kPhoneLandscape,
     async run(p) {
-      await p.expect((s) => reportShown('Egyenes sorrend', '297', '297.00')(s) && s.waiting, 'first fixed report');
+      await p.expect((s) => firstReport(s) && s.waiting, 'first fixed report');
       await p.tap('Enter');
       const layout = await layoutOf(p);
       checkTouchLayout(layout, 'landscape');
       expectEqual(layout.screen.width / 80 >= 8, true, `a cell ${layout.screen.width / 80} px wide`);
       expectEqual(layout.keys.left >= layout.screen.right - 0.5, true, 'the keys beside the screen');
-      await p.expect((s) => reportShown('Forditott sorrend', '2797', '2797.00')(s) && s.waiting, 'second fixed report');
+      await p.expect((s) => secondReport(s) && s.waiting, 'second fixed report');
       await p.tap('Enter');
       await p.expect(randomReportShown, 'the random series');
       await p.tap('↓');
@@ -434,7 +274,7 @@ export const journeys = [
       await p.expect((s) => listingTitled('Föltöltés növekedve')(s) && s.cells(57, 23, 6) === ' 1000:',
                      'a listing of the 1000 entries the paste set');
       await p.press(' ');
-      await p.expect(fillMenuShown, 'fill menu after the listing');
+      await p.expect(fillMenuAfterAListing, 'fill menu after the listing');
       await p.press('v');
       await p.expect(mainMenuShown, 'main menu again');
       await p.press('p');

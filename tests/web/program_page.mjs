@@ -13,7 +13,11 @@ function readDom() {
   const attributes = rows.map((row) =>
     [...row.children].map((span) => span.className.slice(1).repeat(span.textContent.length)).join(''));
   const cursor = document.getElementById('cursor');
-  return { text, attributes, cursorLeft: cursor.offsetLeft, cursorTop: cursor.offsetTop };
+  // The cursor stands on the bottom of its cell, one cell wide.
+  const cellHeight = rows[0].getBoundingClientRect().height;
+  return { text, attributes, cursorLeft: cursor.offsetLeft, cursorTop: cursor.offsetTop,
+           cursorColumn: Math.round(cursor.offsetLeft / cursor.offsetWidth) + 1,
+           cursorRow: Math.round((cursor.offsetTop + cursor.offsetHeight) / cellHeight) };
 }
 
 export class ProgramPage {

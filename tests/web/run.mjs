@@ -1,12 +1,14 @@
-// The browser suite: every journey in a real headless browser, on the pages as built by
-// the web preset and served from the loopback address (the single-file pages from disk).
+// The browser suite: every journey of tests/journeys and every test of the pages themselves
+// in a real headless browser, on the pages as built by the web preset and served from the
+// loopback address (the single-file pages from disk).
 //   node run.mjs [--browser chromium,firefox] [--build ../../build/web] [--only TEXT]
 import { parseArgs } from 'node:util';
 import { resolve, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
-import { journeys } from './journeys.mjs';
+import { fileJourneys } from './journey_files.mjs';
+import { journeys as pageJourneys } from './journeys.mjs';
 import { ProgramPage } from './program_page.mjs';
 import { serveFolder } from './server.mjs';
 
@@ -43,7 +45,7 @@ function urlOf(page) {
 // that browsers running side by side do not mix their lines.
 async function runIn(name) {
   const report = { name, passed: 0, failed: 0, lines: [] };
-  const chosen = journeys.filter((j) => j.name.includes(options.only));
+  const chosen = [...fileJourneys(), ...pageJourneys].filter((j) => j.name.includes(options.only));
   for (const touch of [false, true]) {
     const group = chosen.filter((j) => !!j.device === touch);
     if (group.length > 0) await runGroup(name, group, touch ? kTouch[name] : {}, report);

@@ -1,0 +1,113 @@
+// Every journey file with the real program on a pseudo-terminal, its output read by
+// libvterm: each key is sent once the screen before it has shown, each screen waited for
+// with a time limit. Cells a journey marks as varying (random data, a measured time) are
+// left out, and attributes are compared by intensity where a glyph shows.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "tests/e2e/pty_terminal.h"
+#include "tests/journeys/terminal_keys.h"
+#include "tools/journeys/journey.h"
+
+namespace journeys {
+namespace {
+
+// How long a screen is waited for: movecount's whole series takes 45 s of the program's own
+// delays, and a machine may have every core busy.
+constexpr std::chrono::seconds kPatience{120};
+
+std::string ProgramPath(const std::string& program) {
+  return program == "movecount" ? MOVECOUNT_PATH : SORTBENCH_PATH;
+}
+
+Screen ScreenOf(const e2e::PtyTerminal& t, const Journey& journey) {
+  Screen screen;
+  for (int row = 1; row <= journey.rows; ++row) {
+    screen.text.push_back(t.Row(row));
+    std::string digits;
+    for (int column = 1; column <= journey.columns; ++column) {
+      digits += t.Intense(column, row) ? 'F' : '7';
+    }
+    screen.attributes.push_back(digits);
+  }
+  std::tie(screen.cursor_column, screen.cursor_row) = t.Cursor();
+  return screen;
+}
+
+class PtyJourney : public ::testing::TestWithParam<std::filesystem::path> {
+ protected:
+  void Expect(e2e::PtyTerminal& t, const Journey& journey, const Step& step) {
+    const auto shown = [&](const e2e::PtyTerminal& now) {
+      return Matches(ScreenOf(now, journey), step.screen, Compare::kRealTime);
+    };
+    ASSERT_TRUE(t.WaitUntil(shown, kPatience))
+        << "line " << step.line << ": screen \"" << step.screen.name
+        << "\" not shown; it differs in\n"
+        << Difference(ScreenOf(t, journey), step.screen, Compare::kRealTime);
+    // A key sent before the program waits for one might be taken for something else.
+    if (step.screen.waiting) {
+      ASSERT_TRUE(t.WaitUntilPolling(kPatience)) << "line " << step.line << ": no wait for a key";
+    }
+  }
+};
+
+TEST_P(PtyJourney, ShowsEveryScreenItExpects) {
+  const Journey journey = Load(GetParam());
+  if (const auto why = journey.SkippedBy("pty")) GTEST_SKIP() << *why;
+  e2e::PtyTerminal t({ProgramPath(journey.program)}, journey.rows, journey.columns);
+  bool ended = false;
+  for (const Step& step : journey.steps) {
+    SCOPED_TRACE("line " + std::to_string(step.line));
+    switch (step.kind) {
+      case Step::Kind::kKey: {
+        // The keys of one line in one write, as a fast typist's reach the program together.
+        std::istringstream names(step.text);
+        std::string bytes;
+        for (std::string name; names >> name;) {
+          const auto sequence = TerminalBytes(name);
+          ASSERT_TRUE(sequence) << "no terminal sequence for " << name;
+          bytes += *sequence;
+        }
+        t.Send(bytes);
+        break;
+      }
+      case Step::Kind::kType:
+        t.Send(step.text);
+        break;
+      case Step::Kind::kScreen:
+        if (ended) {
+          EXPECT_EQ(Difference(ScreenOf(t, journey), step.screen, Compare::kRealTime), "");
+        } else {
+          Expect(t, journey, step);
+          if (HasFatalFailure()) return;
+        }
+        break;
+      case Step::Kind::kExit:
+        ASSERT_EQ(t.WaitForExit(kPatience), step.exit_code);
+        ended = true;
+        break;
+      case Step::Kind::kWait:  // the real clock goes on by itself
+      case Step::Kind::kChange:
+      case Step::Kind::kPicture:
+        break;
+    }
+  }
+}
+
+std::string TestName(const ::testing::TestParamInfo<std::filesystem::path>& info) {
+  std::string name = info.param.stem().string();
+  for (char& c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PtyJourney, ::testing::ValuesIn(JourneyFiles(JOURNEYS_DIR)),
+                         TestName);
+
+}  // namespace
+}  // namespace journeys
