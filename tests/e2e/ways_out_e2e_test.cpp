@@ -374,9 +374,9 @@ TEST_P(FaultOnceFound, StaysFixed) {
 INSTANTIATE_TEST_SUITE_P(WaysOut, FaultOnceFound,
                          ::testing::Combine(::testing::ValuesIn(kFaults),
                                             ::testing::ValuesIn(kPrograms)),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param).name) + "_" +
-                                  std::get<1>(info.param).name;
+                         [](const auto& tc) {
+                           return std::string(std::get<0>(tc.param).name) + "_" +
+                                  std::get<1>(tc.param).name;
                          });
 
 TEST(WaysOut, EndingAndCrashSignalsRestoreTheTerminalAndEndAsTheSignalWould) {
