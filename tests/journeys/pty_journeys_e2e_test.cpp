@@ -4,10 +4,12 @@
 // left out, and attributes are compared by intensity where a glyph shows.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include "tests/e2e/pty_terminal.h"
 #include "tests/journeys/terminal_keys.h"

@@ -2,6 +2,7 @@
 // shown, every screen compared whole (text, attribute digits, cursor), on the virtual clock.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <string>
 

@@ -1,6 +1,7 @@
 #include "tests/journeys/terminal_keys.h"
 
 #include <array>
+#include <cctype>
 #include <utility>
 
 #include "tools/journeys/journey.h"

@@ -56,13 +56,6 @@ const MenuPicture kFill = {10, 5, 29, 8, 19, 14, "Föltöltések"_cp437,
                             {"Véletlennel"_cp437, 13},
                             {"Majdnem rendezve"_cp437, 11},
                             {"Vége"_cp437, 11}}};
-const MenuPicture kSort = {10, 5, 33, 8, 23, 16, "Rendezések"_cp437,
-                           {{"Egyszerü cserés"_cp437, 11},
-                            {"Minimumkiválasztásos"_cp437, 11},
-                            {"Buborék"_cp437, 11},
-                            {"Javított buborék"_cp437, 11},
-                            {"Beillesztéses"_cp437, 13},
-                            {"Vége"_cp437, 11}}};
 
 // Item `slot` as drawn plainly: dim text, bright hot-key letter.
 void PlainItem(ExpectedScreen& screen, const MenuPicture& menu, int slot) {
@@ -169,46 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Attributes, FirstScreenTest,
                                            StartupCase{"BrightWhite", 0x0F, 'F'}),
                          [](const auto& tc) { return tc.param.name; });
 
-// --- Submenus ----------------------------------------------------------------------------
-
-struct SubmenuCase {
-  const char* name;
-  std::vector<KeyEvent> keys;
-  const MenuPicture* menu;
-};
-
-class SubmenuTest : public SortbenchRun, public ::testing::WithParamInterface<SubmenuCase> {};
-
-// The action frame drawn before a submenu is cleared at once: the submenu stands alone.
-TEST_P(SubmenuTest, DrawsTheSubmenuOnABlankScreen) {
-  Keys(GetParam().keys);
-  const auto run = Run();
-  ASSERT_FALSE(run.ended());
-  EXPECT_TRUE(ScreenMatches(backend_, MenuScreen(*GetParam().menu, 1)));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Menus, SubmenuTest,
-    ::testing::Values(SubmenuCase{"FillByHotKey", {Key('F')}, &kFill},
-                      SubmenuCase{"FillByLowerHotKey", {Key('f')}, &kFill},
-                      SubmenuCase{"FillByEnter", {Ext(keys::kDown), Key(keys::kEnter)}, &kFill},
-                      SubmenuCase{"FillByCtrlF9", {Ext(102)}, &kFill},
-                      SubmenuCase{"SortByHotKey", {Key('R')}, &kSort},
-                      SubmenuCase{"SortByLowerHotKey", {Key('r')}, &kSort},
-                      SubmenuCase{"SortByInsert", {Ext(keys::kInsert)}, &kSort},
-                      SubmenuCase{"SortByEnter",
-                                  {Ext(keys::kUp), Ext(keys::kUp), Key(keys::kEnter)},
-                                  &kSort}),
-    [](const auto& tc) { return tc.param.name; });
-
-// A listing ends in the bright attribute: the fill menu drawn after it has its frame and
-// its cleared screen bright, its items dim as always.
-TEST_F(SortbenchRun, MenuAfterAListingHasABrightFrame) {
-  Keys({Key('F'), Key('n'), Key('x')}, 100, 1000);
-  const auto run = Run();
-  ASSERT_FALSE(run.ended());
-  EXPECT_TRUE(ScreenMatches(backend_, MenuScreen(kFill, 1, kBright, kBright)));
-}
+// --- Submenus (the ways in and out are tests/journeys/sortbench-submenu-keys.journey) -----
 
 // Leaving a submenu shows the leaving screen for a second and draws the main menu again,
 // its frame now in the dim attribute the submenu's highlight left.
@@ -236,37 +190,6 @@ TEST(SubmenuReturnTest, LeavingScreenThenTheMainMenuAgain) {
     EXPECT_TRUE(ScreenMatches(backend.FrameAt(1199), LeavingScreen()));
     EXPECT_EQ(backend.NowMs(), 1200);
     EXPECT_TRUE(ScreenMatches(backend, MenuScreen(kMain, 1, kDim, kDim)));
-  }
-}
-
-// --- Moving the highlight --------------------------------------------------------------
-
-TEST_F(SortbenchRun, ArrowsMoveTheHighlightAndWrap) {
-  const struct {
-    const char* name;
-    std::vector<KeyEvent> keys;
-    int highlighted;
-  } cases[] = {
-      {"down", {Ext(keys::kDown)}, 2},
-      {"down twice", {Ext(keys::kDown), Ext(keys::kDown)}, 3},
-      {"up from the first wraps to the last", {Ext(keys::kUp)}, 4},
-      {"down from the last wraps to the first",
-       {Ext(keys::kDown), Ext(keys::kDown), Ext(keys::kDown), Ext(keys::kDown)}, 1},
-      {"up twice", {Ext(keys::kUp), Ext(keys::kUp)}, 3},
-      {"down and back up", {Ext(keys::kDown), Ext(keys::kUp)}, 1},
-      // Left (75, "K") and unknown codes change nothing.
-      {"left and x ignored", {Ext(keys::kDown), Ext(keys::kLeft), Key('x')}, 2},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    ScriptedBackend backend;
-    ScriptedRandom random;
-    for (std::size_t i = 0; i < c.keys.size(); ++i) {
-      backend.KeyAt(100 * static_cast<std::int64_t>(i + 1), c.keys[i]);
-    }
-    const auto run = console::RunScripted(backend, random, RunSortbench);
-    ASSERT_FALSE(run.ended());
-    EXPECT_TRUE(ScreenMatches(backend, MenuScreen(kMain, c.highlighted)));
   }
 }
 
@@ -365,16 +288,6 @@ TEST(HelpNumberTest, EachItemShowsItsOwnNumber) {
       EXPECT_EQ(backend.TextRow(row), box.TextRow(row)) << "row " << row;
     }
   }
-}
-
-// The box takes only the 0 of a Down arrow; the 80 left behind is "P" to the menu.
-TEST_F(SortbenchRun, HelpBoxClosedWithDownRunsTheSizeEntry) {
-  Keys({Ext(keys::kDown), Ext(keys::kF1), Ext(keys::kDown)}, 100, 1000);
-  const auto run = Run();
-  ASSERT_FALSE(run.ended());
-  ExpectedScreen prompt;
-  prompt.Shade(1, 1, 24, 79, kDim).Text(20, 12, "Tömbméret (100..1000):"_cp437, kDim);
-  EXPECT_TRUE(ScreenMatches(backend_, prompt));
 }
 
 // --- Ctrl-Break ------------------------------------------------------------------------

@@ -348,32 +348,8 @@ class ProgramRunTest : public ::testing::Test {
   console::ScriptedRandom random;
 };
 
-TEST_F(ProgramRunTest, ARunBeforeAnyFillListsZeros) {
-  backend.TypeAt(0, "RB");
-  EndAt(3000);
-  const auto run = Run();
-  ASSERT_EQ(run.exit_code, 0) << run.stall;
-  const std::array<int, kMaxElements + 1> zeros{};
-  EXPECT_TRUE(ScreenMatches(WithoutTurningBar(backend.FrameAt(2500)),
-                            RunScreen("Buborék"_cp437, 38, 100, 1, 17, zeros)));
-}
-
-TEST_F(ProgramRunTest, AGrownCountListsTheFilledValuesThenZeros) {
-  // Ascending 0..99, then the size raised to 105 without a new fill.
-  random.Queue(0);
-  for (int i = 2; i <= 100; ++i) random.Queue(1);
-  backend.TypeAt(0, "FN V");
-  backend.TypeAt(0, "P105\rRB");
-  EndAt(5000);
-  const auto run = Run();
-  ASSERT_EQ(run.exit_code, 0) << run.stall;
-  std::array<int, kMaxElements + 1> expected{};
-  for (int i = 1; i <= 100; ++i) expected[i] = i - 1;
-  // The fill listing ended bright, so the sort menu's frame is bright; the highlight of
-  // its first item then leaves the dim attribute in which the action frame is drawn.
-  EXPECT_TRUE(ScreenMatches(WithoutTurningBar(backend.FrameAt(4500)),
-                            RunScreen("Buborék"_cp437, 38, 105, 1, 18, expected)));
-}
+// A run before any fill, and one after the size has grown past the fill, are
+// tests/journeys/sortbench-run-sizes.journey.
 
 TEST_F(ProgramRunTest, RightArrowEndingAFillListingChoosesNearlySorted) {
   // Two ascending fills' worth of draws (start 0, steps 1), then ten exchanges i <-> i + 1.

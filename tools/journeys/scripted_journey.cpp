@@ -1,5 +1,6 @@
 #include "tools/journeys/scripted_journey.h"
 
+#include <cstdint>
 #include <exception>
 #include <optional>
 #include <sstream>
