@@ -15,7 +15,7 @@
 #include "bench/journeys.h"
 #include "bench/pty_process.h"
 #include "bench/table_row.h"
-#include "console/scripted_backend.h"
+#include "console/scripted/scripted_backend.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// The functions console/web_page.h declares, as the WebAssembly build imports them. Each
+// The functions console/web/web_page.h declares, as the WebAssembly build imports them. Each
 // hands over to the page's objects in page.js.
 mergeInto(LibraryManager.library, {
   web_show_row: function (row, text, attributes) {

@@ -1,11 +1,11 @@
-#include "console/browser_keys.h"
+#include "console/web/browser_keys.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-#include "console/key_table.h"
+#include "console/terminal/key_table.h"
 #include "tests/support/input_printers.h"
 
 namespace console {

@@ -1,6 +1,6 @@
 // The terminal session and backend on a pseudo-terminal: this process holds the master
 // side and types; the session takes over the slave side.
-#include "console/terminal_backend.h"
+#include "console/terminal/terminal_backend.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -19,9 +19,9 @@
 #include <system_error>
 #include <thread>
 
-#include "console/size_notice.h"
-#include "console/terminal_queries.h"
-#include "console/terminal_session.h"
+#include "console/terminal/size_notice.h"
+#include "console/terminal/terminal_queries.h"
+#include "console/terminal/terminal_session.h"
 #include "tests/support/terminal_modes.h"
 
 namespace console {

@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "console/key_decoder.h"
+#include "console/terminal/key_decoder.h"
 #include "tests/fuzz/key_script.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/key_event.h"
-#include "console/scripted_backend.h"
+#include "console/scripted/scripted_backend.h"
 
 namespace fuzz {
 

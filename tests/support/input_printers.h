@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "console/input_event.h"
+#include "console/terminal/input_event.h"
 
 namespace console {
 

@@ -9,8 +9,8 @@
 
 #include "console/key_event.h"
 #include "console/program.h"
-#include "console/scripted_backend.h"
-#include "console/scripted_random.h"
+#include "console/scripted/scripted_backend.h"
+#include "console/scripted/scripted_random.h"
 #include "movecount/experiment.h"
 #include "sortbench/main_menu.h"
 
