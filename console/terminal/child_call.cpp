@@ -11,13 +11,24 @@
 #include <cstdio>
 #include <system_error>
 
-#if defined(__linux__) && !defined(CONSOLE_POSIX_ONLY)
-#define CONSOLE_LINUX_CALLS 1
-#include <sys/prctl.h>
-#endif
 #include "console/terminal/sanitized.h"
 #ifdef CONSOLE_SANITIZED
 #include <sanitizer/common_interface_defs.h>
+#endif
+
+#ifdef __linux__
+#include <sys/prctl.h>
+namespace {
+// A parent killed outright (SIGKILL) takes the child with it. Linux's own call, and the
+// one this backend keeps: nothing portable does it, and a student's endless loop would
+// otherwise go on computing with nobody to wait for it. Defined here, above the refusal
+// of Linux calls that follows, on purpose.
+void DieWithParent() { prctl(PR_SET_PDEATHSIG, SIGKILL, 0, 0, 0); }
+}  // namespace
+#else
+namespace {
+void DieWithParent() {}
+}  // namespace
 #endif
 #include "console/terminal/posix_only.h"  // last: it forbids what the headers above may declare
 
@@ -70,10 +81,7 @@ void Redirect(int output_fd, off_t output_limit) {
 
 [[noreturn]] void RunChild(const ChildCall::Body& body, int send_fd, int output_fd,
                            off_t output_limit, pid_t parent) {
-#ifdef CONSOLE_LINUX_CALLS
-  // A parent killed outright (SIGKILL) takes the child with it.
-  prctl(PR_SET_PDEATHSIG, SIGKILL, 0, 0, 0);
-#endif
+  DieWithParent();
   if (getppid() != parent) _exit(1);
   DefaultSignals();
   Redirect(output_fd, output_limit);

@@ -14,10 +14,6 @@
 #include "console/terminal/input_wait.h"
 #include "console/terminal/terminal_queries.h"
 
-#if defined(__linux__) && !defined(CONSOLE_POSIX_ONLY)
-#define CONSOLE_LINUX_CALLS 1
-#include <sys/prctl.h>
-#endif
 #include "console/terminal/posix_only.h"  // last: it forbids what the headers above may declare
 
 namespace console {
@@ -129,7 +125,6 @@ TerminalSession::TerminalSession(int in, int out) : in_(in), out_(out) {
   InstallSignalHandlers();
   EnterRawMode();
   StartModes();
-  SharpenTimers();
 }
 
 // undo_ runs every step in reverse as it is destroyed.
@@ -148,9 +143,6 @@ void TerminalSession::OpenOutput() {
 
 void TerminalSession::MakeWakePipe() {
   int fds[2];
-#ifdef CONSOLE_LINUX_CALLS
-  if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) Fail("pipe2");
-#else
   if (pipe(fds) != 0) Fail("pipe");
   for (const int fd : fds) {
     if (fcntl(fd, F_SETFD, FD_CLOEXEC) != 0 ||
@@ -160,23 +152,12 @@ void TerminalSession::MakeWakePipe() {
       Fail("fcntl");
     }
   }
-#endif
   wake_read_ = fds[0];
   wake_write_ = fds[1];
   undo_.Push([this] {
     close(wake_read_);
     close(wake_write_);
   });
-}
-
-void TerminalSession::SharpenTimers() {
-#ifdef CONSOLE_LINUX_CALLS
-  // Linux may let a timed wait end up to the thread's slack (50 us by default) late, to
-  // batch wake-ups; delays of a teaching program should end on their deadline.
-  const int previous = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
-  if (previous < 0 || prctl(PR_SET_TIMERSLACK, 1, 0, 0, 0) != 0) return;
-  undo_.Push([previous] { prctl(PR_SET_TIMERSLACK, previous, 0, 0, 0); });
-#endif
 }
 
 void TerminalSession::MakeSignalStack() {

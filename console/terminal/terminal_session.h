@@ -122,7 +122,6 @@ class TerminalSession {
   // raw_, from the modes as found and whether this process is the terminal's foreground.
   const termios& MakeRaw();
   void StartModes();
-  void SharpenTimers();
 
   // Sets one of the flags below and wakes the main loop; async-signal-safe.
   static void RaiseFlag(std::atomic<bool> TerminalSession::*flag);

@@ -1,4 +1,6 @@
-// The portable build of InputWait: pselect with what is left of the deadline.
+// InputWait: pselect with what is left of the deadline.
+#include "console/terminal/input_wait.h"
+
 #include <sys/select.h>
 #include <time.h>
 #include <unistd.h>
@@ -6,14 +8,9 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "console/terminal/input_wait.h"
-
 #include "console/terminal/posix_only.h"  // last: it forbids what the headers above may declare
 
 namespace console {
-
-InputWait::InputWait() = default;
-InputWait::~InputWait() = default;
 
 namespace {
 
