@@ -14,10 +14,7 @@ mergeInto(LibraryManager.library, {
       Module.webKeys.wait(timeoutMs, wakeUp);
     });
   },
-  web_take_key: function () {
-    return Module.webKeys.take();
-  },
-  web_program_ended: function (code, finalFrame) {
-    Module.webPage.ended(code, UTF8ToString(finalFrame));
+  web_program_ended: function (code) {
+    Module.webPage.ended(code);
   },
 });

@@ -85,12 +85,15 @@ void ScriptedBackend::Advance(Micros to) {
   now_ = std::max(now_, to);
 }
 
-void ScriptedBackend::WaitForKeys(std::optional<Micros> deadline, std::vector<KeyEvent>& keys) {
-  if (!KeyDue() && !BreakSignalled()) {
+void ScriptedBackend::WaitOnce(std::optional<Micros> deadline) {
+  // A break that has come ends a wait without a deadline at once, as a real backend's
+  // wake-up would; a wait with one goes on to its deadline or the next key.
+  if (!KeyDue() && !(BreakSignalled() && !deadline)) {
     // A break still to come wakes the wait as a key would.
-    std::optional<Micros> next = break_at_;
-    if (!script_.empty())
+    std::optional<Micros> next = BreakSignalled() ? std::nullopt : break_at_;
+    if (!script_.empty()) {
       next = next ? std::min(*next, script_.begin()->first) : script_.begin()->first;
+    }
     if (!next && !deadline) {
       throw ScriptExhausted("the program waits for a key at virtual time " +
                             std::to_string(now_ / kMicrosPerMilli) +
@@ -99,12 +102,10 @@ void ScriptedBackend::WaitForKeys(std::optional<Micros> deadline, std::vector<Ke
     Advance(deadline && next ? std::min(*deadline, *next) : next ? *next : *deadline);
   }
   while (KeyDue()) {
-    keys.push_back(script_.begin()->second);
+    Deliver(script_.begin()->second);
     script_.erase(script_.begin());
   }
 }
-
-void ScriptedBackend::SleepUntil(Micros deadline) { Advance(deadline); }
 
 TimeOfDay ScriptedBackend::ReadTimeOfDay() {
   const Micros hundredths = ((start_of_day_ + now_) % kMicrosPerDay) / kMicrosPerHundredth;

@@ -55,9 +55,12 @@ class ScriptedBackend final : public Backend {
   const Frame& FrameAt(std::int64_t ms) const;
   std::int64_t NowMs() const { return now_ / kMicrosPerMilli; }
 
+  // Puts the virtual clock forward to `deadline`, as a computation that takes that long
+  // would; keys due meanwhile are delivered at the next wait.
+  void SleepUntil(Micros deadline) { Advance(deadline); }
+
   void Present(const Frame& frame) override;
-  void WaitForKeys(std::optional<Micros> deadline, std::vector<KeyEvent>& keys) override;
-  void SleepUntil(Micros deadline) override;
+  void WaitOnce(std::optional<Micros> deadline) override;
   Micros Now() override { return now_; }
   TimeOfDay ReadTimeOfDay() override;
   bool BreakSignalled() override;

@@ -12,7 +12,6 @@
 #include <variant>
 
 #include "console/cp437.h"
-#include "console/key_queue.h"
 #include "console/terminal/size_notice.h"
 #include "console/terminal/terminal_queries.h"
 
@@ -76,21 +75,7 @@ void TerminalBackend::Redraw() {
   session_.WriteAll(bytes);
 }
 
-void TerminalBackend::WaitForKeys(std::optional<Micros> deadline, std::vector<KeyEvent>& keys) {
-  // Look first, so that a deadline already past still sees what has arrived.
-  WaitOnce(Now());
-  while (queue_.empty() && !BreakSignalled() && !(deadline && Now() >= *deadline)) {
-    WaitOnce(deadline);
-  }
-  keys.insert(keys.end(), queue_.begin(), queue_.end());
-  queue_.clear();
-}
-
-void TerminalBackend::SleepUntil(Micros deadline) {
-  while (Now() < deadline) WaitOnce(deadline);
-}
-
-bool TerminalBackend::WaitOnce(std::optional<Micros> until, int also) {
+bool TerminalBackend::Wait(std::optional<Micros> until, int also) {
   std::optional<Micros> wake = until;
   if (const auto esc = decoder_.Deadline()) wake = wake ? std::min(*wake, *esc) : *esc;
 
@@ -143,7 +128,7 @@ CallEnd TerminalBackend::RunGuarded(const GuardedCall& call) {
   bool ended = false;
   // Keys typed meanwhile are queued as usual, for the program to read after the call.
   while (!ended && !BreakSignalled()) {
-    if (WaitOnce(std::nullopt, child.fd())) ended = child.Take();
+    if (Wait(std::nullopt, child.fd())) ended = child.Take();
   }
   if (!ended) child.Kill();
   const ChildEnd end = child.Finish();
@@ -217,9 +202,8 @@ void TerminalBackend::TakeKey(const KeyEvent& key) {
   // Ctrl-C is seen at once, by a write as well as by the next key read.
   if (key.kind == KeyEvent::Kind::kBreak) {
     session_.SignalBreak();
-  } else if (queue_.size() < KeyQueue::kCapacity) {
-    // Like the PC's buffer: keys beyond its size are dropped.
-    queue_.push_back(key);
+  } else {
+    Deliver(key);
   }
 }
 

@@ -8,7 +8,6 @@
 // a wait, which redraws and goes on waiting.
 #pragma once
 
-#include <deque>
 #include <optional>
 #include <vector>
 
@@ -34,8 +33,9 @@ class TerminalBackend final : public Backend {
   TerminalBackend& operator=(const TerminalBackend&) = delete;
 
   void Present(const Frame& frame) override;
-  void WaitForKeys(std::optional<Micros> deadline, std::vector<KeyEvent>& keys) override;
-  void SleepUntil(Micros deadline) override;
+  // Blocks until input, a wake-up, the decoder's Esc deadline or `deadline` (nullopt: no
+  // limit), whichever comes first, then takes in what arrived.
+  void WaitOnce(std::optional<Micros> deadline) override { Wait(deadline); }
   Micros Now() override;
   TimeOfDay ReadTimeOfDay() override;
   bool BreakSignalled() override { return session_.break_signalled(); }
@@ -43,10 +43,8 @@ class TerminalBackend final : public Backend {
   CallEnd RunGuarded(const GuardedCall& call) override;
 
  private:
-  // Blocks until input, a wake-up, the decoder's Esc deadline or `until` (nullopt: no
-  // limit), whichever comes first, then takes in what arrived. With `until` already past
-  // it only looks. Also ends when `also` (-1: none) is readable, and then says so.
-  bool WaitOnce(std::optional<Micros> until, int also = -1);
+  // WaitOnce, which also ends when `also` (-1: none) is readable, and then says so.
+  bool Wait(std::optional<Micros> until, int also = -1);
   void ReadInput();
   void Take(const std::vector<InputEvent>& decoded);
   void TakeKey(const KeyEvent& key);
@@ -72,7 +70,6 @@ class TerminalBackend final : public Backend {
   bool redraw_pending_ = false;
   KeyDecoder decoder_;
   InputWait wait_;
-  std::deque<KeyEvent> queue_;
   // False after end of input or a read error: fd 0 is no longer polled, so a closed
   // terminal cannot make every wait return at once.
   bool input_open_ = true;

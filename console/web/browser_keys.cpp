@@ -97,15 +97,4 @@ std::optional<KeyEvent> KeyForBrowserKey(const BrowserKey& key) {
   return std::nullopt;
 }
 
-int EncodeKey(const std::optional<KeyEvent>& key) {
-  if (!key) return -1;
-  return static_cast<int>(key->kind) << 8 | key->code;
-}
-
-std::optional<KeyEvent> DecodeKey(int encoded) {
-  if (encoded < 0) return std::nullopt;
-  return KeyEvent{static_cast<KeyEvent::Kind>(encoded >> 8),
-                  static_cast<std::uint8_t>(encoded & 0xFF)};
-}
-
 }  // namespace console

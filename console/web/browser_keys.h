@@ -28,9 +28,4 @@ struct BrowserKey {
 // with the letter of the key's place, so every layout has Ctrl-A ... Ctrl-Z and the break.
 std::optional<KeyEvent> KeyForBrowserKey(const BrowserKey& key);
 
-// A key as one number for the page's queue and back, so the page never needs to know
-// what a key means: -1 is no key.
-int EncodeKey(const std::optional<KeyEvent>& key);
-std::optional<KeyEvent> DecodeKey(int encoded);
-
 }  // namespace console

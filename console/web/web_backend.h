@@ -1,7 +1,7 @@
 // The console in a web page (a WebAssembly build): frames go to the page's grid of cells,
-// keys come from the page's keydown handler, and every wait hands the browser its event
-// loop back, so the program's blocking calls stay blocking calls (Asyncify unwinds and
-// rewinds the stack around them).
+// the page's key handlers put keys straight into the console's queue (TakeBrowserKey),
+// and every wait hands the browser its event loop back, so the program's blocking calls
+// stay blocking calls (Asyncify unwinds and rewinds the stack around them).
 #pragma once
 
 #include <optional>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/backend.h"
+#include "console/web/browser_keys.h"
 
 namespace console {
 
@@ -19,30 +20,26 @@ class WebBackend final : public Backend {
   WebBackend& operator=(const WebBackend&) = delete;
 
   void Present(const Frame& frame) override;
-  void WaitForKeys(std::optional<Micros> deadline, std::vector<KeyEvent>& keys) override;
-  void SleepUntil(Micros deadline) override;
+  // Gives the browser its event loop until the page hands over a key or `deadline` comes.
+  // Keys need no looking for: the page delivers them as they come, so a deadline already
+  // past returns at once.
+  void WaitOnce(std::optional<Micros> deadline) override;
   Micros Now() override;
   TimeOfDay ReadTimeOfDay() override;
-  // A break can only arrive while the program waits (the page's handlers run then), and
-  // every wait collects it: a flag is enough.
+  // A break can only arrive while the program waits (the page's handlers run then): a
+  // flag is enough.
   bool BreakSignalled() override { return break_signalled_; }
 
-  // The last frame shown, as text for a test to compare with the page: 25 rows of UTF-8,
-  // then 25 rows of each cell's attribute in two hex digits. Valid until the next call.
-  const std::string& DescribeShownFrame();
+  // A key from the page (its keydown handler, its on-screen keys, typed text), straight
+  // into the console's queue, or the break. False for a key the program has no code for,
+  // which the page leaves to the browser.
+  bool TakeBrowserKey(const BrowserKey& key);
 
  private:
   void ShowRow(const Frame& frame, int row);
-  // Waits once, until a key arrives or `until` (nullopt: no deadline), then takes
-  // whatever keys the page has queued.
-  void WaitOnce(std::optional<Micros> until);
-  void TakePageKeys();
-
   Frame shown_{};
   bool shown_any_ = false;
-  std::vector<KeyEvent> queue_;
   bool break_signalled_ = false;
-  std::string description_;
 };
 
 }  // namespace console

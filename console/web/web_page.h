@@ -8,12 +8,9 @@ extern "C" {
 // the 80 attribute bytes.
 void web_show_row(int row, const char* text, const std::uint8_t* attributes);
 void web_show_cursor(int column, int row);
-// Returns when a key is queued or after `timeout_ms` (negative: no limit). The only
-// function that suspends the program.
+// Returns when the page has handed the program a key (web_key) or after `timeout_ms`
+// (negative: no limit). The only function that suspends the program.
 void web_wait(double timeout_ms);
-// The next queued key (as EncodeKey made it), or -1.
-int web_take_key();
-// The program has ended with `code`; `final_frame` describes its last picture as
-// WebBackend::DescribeShownFrame does.
-void web_program_ended(int code, const char* final_frame);
+// The program has ended with `code`.
+void web_program_ended(int code);
 }

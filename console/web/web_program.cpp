@@ -6,7 +6,6 @@
 #include <exception>
 
 #include "console/random_source.h"
-#include "console/web/browser_keys.h"
 #include "console/web/web_backend.h"
 #include "console/web/web_page.h"
 
@@ -35,9 +34,7 @@ int RunInBrowser(const ProgramBody& body) {
       std::fputs("The program ended with an unknown error.\n", stderr);
     }
     running_backend = nullptr;
-    // The page keeps the last picture for its test hook: a ^C or the blank leaving
-    // screen matters as much as any other.
-    web_program_ended(code, backend.DescribeShownFrame().c_str());
+    web_program_ended(code);
   }
   return code;
 }
@@ -46,19 +43,18 @@ int RunInBrowser(const ProgramBody& body) {
 
 extern "C" {
 
-// The page's keydown handler asks this for every key, to know whether the key is the
-// program's (queued, browser default prevented) or the browser's; so do its on-screen
-// keys and its typing of pasted text. `key` and `code` are KeyboardEvent's; `modifiers`
-// holds Shift 1, Alt 2, Ctrl 4, Meta 8.
-EMSCRIPTEN_KEEPALIVE int web_map_key(const char* key, const char* code, int modifiers) {
-  return console::EncodeKey(
-      console::KeyForBrowserKey({key, (modifiers & 1) != 0, (modifiers & 2) != 0,
-                                 (modifiers & 4) != 0, (modifiers & 8) != 0, code}));
+// The page's keydown handler hands every key here, and so do its on-screen keys and its
+// typing of pasted text: a key of the program goes straight into the running console's
+// queue and 1 is returned (the page then prevents the browser's default and wakes the
+// program); 0 leaves the key to the browser. `key` and `code` are KeyboardEvent's;
+// `modifiers` holds Shift 1, Alt 2, Ctrl 4, Meta 8.
+EMSCRIPTEN_KEEPALIVE int web_key(const char* key, const char* code, int modifiers) {
+  if (console::running_backend == nullptr) return 0;
+  return console::running_backend->TakeBrowserKey({key, (modifiers & 1) != 0,
+                                                   (modifiers & 2) != 0, (modifiers & 4) != 0,
+                                                   (modifiers & 8) != 0, code})
+             ? 1
+             : 0;
 }
 
-// The frame last shown while the program runs, as WebBackend::DescribeShownFrame gives it.
-EMSCRIPTEN_KEEPALIVE const char* web_describe_frame() {
-  if (console::running_backend == nullptr) return "";
-  return console::running_backend->DescribeShownFrame().c_str();
-}
 }

@@ -147,17 +147,5 @@ TEST(KeyForBrowserKeyTest, AgreesWithTheTerminalSequencesOfEveryExtendedKey) {
   }
 }
 
-TEST(BrowserKeyEncodingTest, EveryKeyComesBackAsItWent) {
-  for (const auto kind : {KeyEvent::Kind::kCode, KeyEvent::Kind::kExtended}) {
-    for (int code = 0; code <= 255; ++code) {
-      const KeyEvent key{kind, static_cast<std::uint8_t>(code)};
-      EXPECT_EQ(DecodeKey(EncodeKey(key)), key);
-    }
-  }
-  EXPECT_EQ(DecodeKey(EncodeKey(KeyEvent::Break())), KeyEvent::Break());
-  EXPECT_EQ(EncodeKey(std::nullopt), -1);
-  EXPECT_EQ(DecodeKey(-1), std::nullopt);
-}
-
 }  // namespace
 }  // namespace console

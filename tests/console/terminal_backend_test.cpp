@@ -29,6 +29,16 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// The keys in `queue`, taken out as the events they arrived as.
+std::vector<KeyEvent> Drain(KeyQueue& queue) {
+  std::vector<KeyEvent> keys;
+  while (queue.HasCode()) {
+    const std::uint8_t code = queue.PopCode();
+    keys.push_back(code == 0 ? KeyEvent::Extended(queue.PopCode()) : KeyEvent::Code(code));
+  }
+  return keys;
+}
+
 Micros CpuMicros() {
   timespec t{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -173,6 +183,7 @@ class Backend : public Pty {
     Pty::SetUp();
     session_.emplace(slave_, slave_);
     backend_.emplace(*session_);
+    backend_->ConnectKeys(&queue_);
     Output();
   }
   void TearDown() override {
@@ -182,11 +193,12 @@ class Backend : public Pty {
   }
 
   std::vector<KeyEvent> Keys(std::optional<Micros> deadline) {
-    std::vector<KeyEvent> keys;
-    backend_->WaitForKeys(deadline, keys);
-    return keys;
+    WaitLoop(*backend_, queue_, deadline, true);
+    return Drain(queue_);
   }
+  void SleepUntil(Micros deadline) { WaitLoop(*backend_, queue_, deadline, false); }
 
+  KeyQueue queue_;
   std::optional<TerminalSession> session_;
   std::optional<TerminalBackend> backend_;
 };
@@ -194,14 +206,14 @@ class Backend : public Pty {
 TEST_F(Backend, KeysTypedDuringASleepStayQueued) {
   Type("ab");
   const Micros start = backend_->Now();
-  backend_->SleepUntil(start + 50 * kMicrosPerMilli);
+  SleepUntil(start + 50 * kMicrosPerMilli);
   EXPECT_GE(backend_->Now() - start, 50 * kMicrosPerMilli);
   EXPECT_EQ(Keys(backend_->Now()), (std::vector{KeyEvent::Code('a'), KeyEvent::Code('b')}));
 }
 
 TEST_F(Backend, CtrlCDuringASleepIsABreakAtOnce) {
   Type("\x03");
-  backend_->SleepUntil(backend_->Now() + 30 * kMicrosPerMilli);
+  SleepUntil(backend_->Now() + 30 * kMicrosPerMilli);
   EXPECT_TRUE(backend_->BreakSignalled());
 }
 
@@ -257,7 +269,7 @@ TEST_F(Backend, LostTerminalIsABreakAndSleepsStillSleep) {
   EXPECT_TRUE(backend_->BreakSignalled());
   const Micros start = backend_->Now();
   const Micros cpu = CpuMicros();
-  backend_->SleepUntil(start + 100 * kMicrosPerMilli);
+  SleepUntil(start + 100 * kMicrosPerMilli);
   EXPECT_GE(backend_->Now() - start, 100 * kMicrosPerMilli);
   EXPECT_LT(CpuMicros() - cpu, 50 * kMicrosPerMilli);
 }
@@ -362,6 +374,7 @@ class SizedBackend : public Pty {
     SetSize(rows, columns);
     session_.emplace(slave_, slave_);
     backend_.emplace(*session_);
+    backend_->ConnectKeys(&queue_);
   }
   void SetSize(int rows, int columns) {
     winsize size{};
@@ -375,9 +388,8 @@ class SizedBackend : public Pty {
   }
   // Waits up to `ms` for keys.
   std::vector<KeyEvent> Keys(int ms) {
-    std::vector<KeyEvent> keys;
-    backend_->WaitForKeys(backend_->Now() + ms * kMicrosPerMilli, keys);
-    return keys;
+    WaitLoop(*backend_, queue_, backend_->Now() + ms * kMicrosPerMilli, true);
+    return Drain(queue_);
   }
   // What a terminal that shows nothing yet needs to show all of `frame`.
   static std::string WholePicture(const Frame& frame) {
@@ -395,6 +407,7 @@ class SizedBackend : public Pty {
     return frame;
   }
 
+  KeyQueue queue_;
   std::optional<TerminalSession> session_;
   std::optional<TerminalBackend> backend_;
 };
