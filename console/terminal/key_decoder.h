@@ -44,10 +44,10 @@ class KeyDecoder {
   // within kReplyPatience is that answer, not a key.
   void ExpectCursorReport(Micros now) { cursor_report_due_until_ = now + kReplyPatience; }
 
-  // How many bytes are held back now; never more than kMaxHeldBytes.
-  std::size_t HeldBytes() const { return held_.size(); }
-
  private:
+  // The tests' look at the bytes held back (tests/support/key_decoder_probe.h).
+  friend struct KeyDecoderProbe;
+
   enum class State : std::uint8_t {
     kGround,         // nothing held
     kEsc,            // ESC

@@ -1,4 +1,5 @@
 #include "console/terminal/key_decoder.h"
+#include "tests/support/key_decoder_probe.h"
 
 #include <gtest/gtest.h>
 
@@ -517,7 +518,7 @@ TEST(KeyDecoderDeadlineTest, OverlongSequenceStillHasADeadline) {
   KeyDecoder decoder;
   std::vector<InputEvent> keys;
   decoder.Feed(ESC "[" + std::string(KeyDecoder::kMaxHeldBytes * 2, '1'), 0, keys);
-  EXPECT_LE(decoder.HeldBytes(), KeyDecoder::kMaxHeldBytes);
+  EXPECT_LE(console::KeyDecoderProbe::HeldBytes(decoder), KeyDecoder::kMaxHeldBytes);
   ASSERT_EQ(decoder.Deadline(), kTimeout);
   decoder.Settle(kTimeout, keys);
   decoder.Feed("~x", kTimeout, keys);
@@ -560,7 +561,7 @@ TEST(KeyDecoderFloodTest, RandomBytesGiveOnlyRealKeys) {
     now += std::uniform_int_distribution<Micros>(0, 2 * kTimeout)(random);
     decoder.Settle(now, keys);
     decoder.Feed(bytes, now, keys);
-    ASSERT_LE(decoder.HeldBytes(), KeyDecoder::kMaxHeldBytes);
+    ASSERT_LE(console::KeyDecoderProbe::HeldBytes(decoder), KeyDecoder::kMaxHeldBytes);
   }
   ASSERT_GT(keys.size(), 1000u);
   for (const auto& event : keys) {
@@ -589,7 +590,7 @@ TEST(KeyDecoderFloodTest, EndlessParametersStayBounded) {
   decoder.Feed(ESC "[", 0, keys);
   for (int i = 0; i < 1000; ++i) {
     decoder.Feed("1;2;3;4;5;", i, keys);
-    ASSERT_LE(decoder.HeldBytes(), KeyDecoder::kMaxHeldBytes);
+    ASSERT_LE(console::KeyDecoderProbe::HeldBytes(decoder), KeyDecoder::kMaxHeldBytes);
   }
   decoder.Feed("~x", 1000, keys);
   EXPECT_EQ(keys, (std::vector<InputEvent>{C('x')}));

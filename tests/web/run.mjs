@@ -8,7 +8,7 @@ import puppeteer from 'puppeteer-core';
 
 import { journeys } from './journeys.mjs';
 import { ProgramPage } from './program_page.mjs';
-import { serveFolder } from './server.mjs';
+import { serveFolder } from '../../tools/web_server/server.mjs';
 
 const kBrowsers = {
   chromium: { browser: 'chrome', executablePath: '/usr/bin/chromium',

@@ -1,5 +1,6 @@
 // A static file server on the loopback address for the built pages, as a teacher's web
-// server would serve them.
+// server would serve them: for the browser suite (tests/web) and the pages' bench
+// (bench/web) alike.
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize } from 'node:path';
