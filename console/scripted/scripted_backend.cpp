@@ -16,8 +16,6 @@ ScriptedBackend::ScriptedBackend(TimeOfDay start, std::uint8_t startup_attribute
       shown_(BlankFrame(startup_attribute)) {}
 
 void ScriptedBackend::KeyAt(std::int64_t ms, KeyEvent key) {
-  // Ctrl-Break is no key in the buffer: it is signalled.
-  if (key.kind == KeyEvent::Kind::kBreak) return BreakAt(ms);
   script_.emplace(ms * kMicrosPerMilli, key);
   last_key_at_ = std::max(last_key_at_, ms * kMicrosPerMilli);
 }

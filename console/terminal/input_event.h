@@ -1,5 +1,5 @@
 // What the terminal's input stream carries once decoded: keys as the PC keyboard gives
-// them (the break among them), and the terminal's answers to questions the backend asked.
+// them, the break, and the terminal's answers to questions the backend asked.
 // An answer is never a key, however it was split across reads.
 #pragma once
 
@@ -30,6 +30,11 @@ inline constexpr int kPermanentlySet = 3;
 inline constexpr int kPermanentlyReset = 4;
 }  // namespace mode_state
 
-using InputEvent = std::variant<KeyEvent, TerminalReply>;
+using InputEvent = std::variant<KeyEvent, BreakEvent, TerminalReply>;
+
+// A keyboard's event as one of the input stream's.
+inline InputEvent AsInput(const KeyboardEvent& event) {
+  return std::visit([](const auto& e) -> InputEvent { return e; }, event);
+}
 
 }  // namespace console

@@ -168,7 +168,7 @@ void KeyDecoder::StepGround(unsigned char byte, std::vector<InputEvent>& keys) {
   } else if (byte >= 0x80) {
     StartUtf8(byte);
   } else if (const auto key = SingleByteKey(byte)) {
-    keys.push_back(*key);
+    keys.push_back(AsInput(*key));
   }
 }
 
@@ -280,7 +280,7 @@ void KeyDecoder::FinishSequence(Introducer introducer, unsigned char final_byte,
   if (const auto reply = ReplyFor(sequence)) {
     keys.push_back(*reply);
   } else if (const auto key = key_table::KeyFor(sequence)) {
-    keys.push_back(*key);
+    keys.push_back(AsInput(*key));
   }
   Reset();
 }

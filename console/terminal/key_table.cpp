@@ -198,7 +198,7 @@ constexpr KeypadKey kKeypadKeys[] = {
 
 // An ASCII character from a space up with `modifiers`: Alt gives its extended key, Ctrl
 // the control code of `@`..`_` and the letters, Shift a letter's capital.
-std::optional<KeyEvent> AsciiKey(char c, int modifiers) {
+std::optional<KeyboardEvent> AsciiKey(char c, int modifiers) {
   if (modifiers & kAlt) {
     if (c == ' ') return KeyEvent::Code(' ');  // Alt-Space: the PC gives a plain space
     const auto scan = AltKeyScanCode(c);
@@ -213,14 +213,14 @@ std::optional<KeyEvent> AsciiKey(char c, int modifiers) {
 }
 
 // modifyOtherKeys' form: `CSI 27;m;code ~`.
-std::optional<KeyEvent> ModifyOtherKeysKey(const Fields& fields, int extra_modifiers) {
+std::optional<KeyboardEvent> ModifyOtherKeysKey(const Fields& fields, int extra_modifiers) {
   if (fields.count != 3 || fields.value[0][0] != 27) return std::nullopt;
   return CodePointKey(static_cast<char32_t>(fields.value[2][0]),
                       ModifierBits(fields.value[1][0]) | extra_modifiers);
 }
 
 // kitty's form: `CSI code[:shifted[:base]] [; m[:event] [; text]] u`.
-std::optional<KeyEvent> KittyKey(const Fields& fields, int extra_modifiers) {
+std::optional<KeyboardEvent> KittyKey(const Fields& fields, int extra_modifiers) {
   constexpr int kCapsLock = 64;
   if (fields.value[1][1] == kReleaseEvent) return std::nullopt;
   const int m = fields.value[1][0];
@@ -269,7 +269,7 @@ std::optional<std::uint8_t> ScanCodeFor(const Sequence& sequence) {
   return std::nullopt;
 }
 
-std::optional<KeyEvent> KeyFor(const Sequence& sequence) {
+std::optional<KeyboardEvent> KeyFor(const Sequence& sequence) {
   if (sequence.introducer == Introducer::kCsi &&
       (sequence.final_byte == 'u' || sequence.final_byte == '~')) {
     const auto fields = ParseFields(sequence.body);
@@ -280,7 +280,7 @@ std::optional<KeyEvent> KeyFor(const Sequence& sequence) {
   return scan ? std::optional(KeyEvent::Extended(*scan)) : std::nullopt;
 }
 
-std::optional<KeyEvent> CodePointKey(char32_t code, int modifiers) {
+std::optional<KeyboardEvent> CodePointKey(char32_t code, int modifiers) {
   for (const auto& row : kControlKeys) {
     if (row.code != code) continue;
     if (modifiers & kAlt) return row.alt;
@@ -300,9 +300,9 @@ std::optional<KeyEvent> CodePointKey(char32_t code, int modifiers) {
   return cp437 ? std::optional(KeyEvent::Code(*cp437)) : std::nullopt;
 }
 
-std::optional<KeyEvent> SingleByteKey(unsigned char byte) {
+std::optional<KeyboardEvent> SingleByteKey(unsigned char byte) {
   if (byte == 0 || byte >= 0x80) return std::nullopt;  // a PC has no one-code 0 key
-  if (byte == 3) return KeyEvent::Break();             // Ctrl-C in raw mode is our Ctrl-Break
+  if (byte == 3) return BreakEvent{};             // Ctrl-C in raw mode is our Ctrl-Break
   if (byte == 0x7F) return KeyEvent::Code(keys::kBackspace);
   return KeyEvent::Code(byte);
 }

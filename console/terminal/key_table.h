@@ -41,15 +41,15 @@ std::optional<std::uint8_t> ScanCodeFor(const Sequence& sequence);
 // protocol (`CSI code u`, `CSI code;m u`, with its sub-parameters) and xterm's
 // modifyOtherKeys (`CSI 27;m;code ~`). A program before us may have left either on.
 // nullopt for a sequence no key sends, a key the PC has no code for, or a key's release.
-std::optional<KeyEvent> KeyFor(const Sequence& sequence);
+std::optional<KeyboardEvent> KeyFor(const Sequence& sequence);
 
 // The key a character code with `modifiers` held stands for, as the PC gives it: Ctrl
 // with a letter its control code (Ctrl-C the break), Alt its extended key, Esc, Enter,
 // Tab and Backspace their codes; nullopt when the PC has no code for it.
-std::optional<KeyEvent> CodePointKey(char32_t code, int modifiers);
+std::optional<KeyboardEvent> CodePointKey(char32_t code, int modifiers);
 
 // A byte below 0x80 (but Esc) that is a whole key by itself: Enter 13, Tab 9, the
 // Ctrl-letters, ASCII; 3 is the break, 127 most terminals' Backspace; 0 is no key.
-std::optional<KeyEvent> SingleByteKey(unsigned char byte);
+std::optional<KeyboardEvent> SingleByteKey(unsigned char byte);
 
 }  // namespace console::key_table

@@ -191,19 +191,13 @@ void TerminalBackend::ReadInput() {
 void TerminalBackend::Take(const std::vector<InputEvent>& decoded) {
   for (const InputEvent& event : decoded) {
     if (const auto* key = std::get_if<KeyEvent>(&event)) {
-      TakeKey(*key);
+      Deliver(*key);
+    } else if (std::holds_alternative<BreakEvent>(event)) {
+      // Ctrl-C is seen at once, by a write as well as by the next key read.
+      session_.SignalBreak();
     } else {
       TakeReply(std::get<TerminalReply>(event));
     }
-  }
-}
-
-void TerminalBackend::TakeKey(const KeyEvent& key) {
-  // Ctrl-C is seen at once, by a write as well as by the next key read.
-  if (key.kind == KeyEvent::Kind::kBreak) {
-    session_.SignalBreak();
-  } else {
-    Deliver(key);
   }
 }
 

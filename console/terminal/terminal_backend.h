@@ -47,7 +47,6 @@ class TerminalBackend final : public Backend {
   bool Wait(std::optional<Micros> until, int also = -1);
   void ReadInput();
   void Take(const std::vector<InputEvent>& decoded);
-  void TakeKey(const KeyEvent& key);
   void TakeReply(const TerminalReply& reply);
   // Acts on a resize or a continue that has been signalled: raw mode again after a
   // continue, then a fresh picture or the size notice.

@@ -54,7 +54,7 @@ std::optional<char32_t> LetterOfPlace(std::string_view code) {
   return code[3];
 }
 
-std::optional<KeyEvent> CharacterKey(char32_t cp, const BrowserKey& key) {
+std::optional<KeyboardEvent> CharacterKey(char32_t cp, const BrowserKey& key) {
   // Only a character beyond ASCII: a Latin layout's digits and punctuation keep their own
   // meaning wherever they stand (AZERTY's comma on the place M is no Ctrl-M).
   if (key.ctrl && !key.alt && cp > 0x7F) {
@@ -68,7 +68,7 @@ std::optional<KeyEvent> CharacterKey(char32_t cp, const BrowserKey& key) {
     if (key.shift && (cp | 0x20) == 'v') return std::nullopt;
     const auto code = static_cast<std::uint8_t>((cp | 0x20) - 'a' + 1);
     // Ctrl-C is the PC's Ctrl-Break, as on the terminal.
-    if (code == 3) return KeyEvent::Break();
+    if (code == 3) return BreakEvent{};
     return KeyEvent::Code(code);
   }
   if (key.alt && !key.ctrl) {
@@ -84,7 +84,7 @@ std::optional<KeyEvent> CharacterKey(char32_t cp, const BrowserKey& key) {
 
 }  // namespace
 
-std::optional<KeyEvent> KeyForBrowserKey(const BrowserKey& key) {
+std::optional<KeyboardEvent> KeyForBrowserKey(const BrowserKey& key) {
   if (key.meta) return std::nullopt;
   if (key.key == "F11" && !key.shift && !key.alt && !key.ctrl) return std::nullopt;
   const int modifiers = (key.shift ? pc_keys::kShift : 0) | (key.alt ? pc_keys::kAlt : 0) |

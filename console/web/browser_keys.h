@@ -26,6 +26,6 @@ struct BrowserKey {
 // so is Ctrl-Shift-V, the browser's paste (the page types what it pastes).
 // Ctrl with a key that types no Latin letter (a Cyrillic or Greek layout) counts as Ctrl
 // with the letter of the key's place, so every layout has Ctrl-A ... Ctrl-Z and the break.
-std::optional<KeyEvent> KeyForBrowserKey(const BrowserKey& key);
+std::optional<KeyboardEvent> KeyForBrowserKey(const BrowserKey& key);
 
 }  // namespace console

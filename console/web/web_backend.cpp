@@ -50,10 +50,10 @@ void WebBackend::WaitOnce(std::optional<Micros> deadline) {
 bool WebBackend::TakeBrowserKey(const BrowserKey& browser_key) {
   const auto key = KeyForBrowserKey(browser_key);
   if (!key) return false;
-  if (key->kind == KeyEvent::Kind::kBreak) {
-    break_signalled_ = true;
+  if (const auto* code = std::get_if<KeyEvent>(&*key)) {
+    Deliver(*code);
   } else {
-    Deliver(*key);
+    break_signalled_ = true;
   }
   return true;
 }

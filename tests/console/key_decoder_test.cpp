@@ -69,7 +69,7 @@ std::string CaseName(const testing::TestParamInfo<DecodeCase>& info) { return in
 INSTANTIATE_TEST_SUITE_P(
     SingleBytes, DecodeTest,
     testing::Values(
-        DecodeCase{"CtrlCIsBreak", "\x03", {KeyEvent::Break()}},
+        DecodeCase{"CtrlCIsBreak", "\x03", {BreakEvent{}}},
         DecodeCase{"DelIsBackspace", "\x7f", {C(8)}},
         DecodeCase{"CtrlHIsBackspace", "\x08", {C(8)}},
         DecodeCase{"Enter", "\r", {C(13)}},
@@ -216,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"EscAndLetter", ESC ESC "a", {C(27), X(30)}},
         DecodeCase{"CtrlA", ESC "\x01", {C(27), C(1)}},
         DecodeCase{"Space", ESC " ", {C(' ')}},  // Alt-Space: a plain space
-        DecodeCase{"CtrlC", ESC "\x03", {C(27), KeyEvent::Break()}},
+        DecodeCase{"CtrlC", ESC "\x03", {C(27), BreakEvent{}}},
         DecodeCase{"LoneStringIntroducerWithoutAltKey", ESC "^", {C(27), C('^')}},
         DecodeCase{"Utf8Letter", ESC "\xc3\xa9", {C(27), C(0x82)}},
         DecodeCase{"UnfinishedSs3IsAltShiftO", ESC "O", {X(24)}},
@@ -312,7 +312,7 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     KeyboardProtocols, DecodeTest,
     testing::Values(
-        DecodeCase{"KittyCtrlC", ESC "[99;5u", {KeyEvent::Break()}},
+        DecodeCase{"KittyCtrlC", ESC "[99;5u", {BreakEvent{}}},
         DecodeCase{"KittyEsc", ESC "[27u", {C(27)}},
         DecodeCase{"KittyAltEsc", ESC "[27;3u", {X(1)}},
         DecodeCase{"KittyEnter", ESC "[13u", {C(13)}},
@@ -352,7 +352,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"KittyCtrlF1Press", ESC "[1;5:1P", {X(94)}},
         DecodeCase{"KittyF5ReleaseDropped", ESC "[15;1:3~x", {C('x')}},
         DecodeCase{"KittyUpReleaseDropped", ESC "[1;1:3Ax", {C('x')}},
-        DecodeCase{"ModifyOtherKeysCtrlC", ESC "[27;5;99~", {KeyEvent::Break()}},
+        DecodeCase{"ModifyOtherKeysCtrlC", ESC "[27;5;99~", {BreakEvent{}}},
         DecodeCase{"ModifyOtherKeysCtrlA", ESC "[27;5;97~", {C(1)}},
         DecodeCase{"ModifyOtherKeysCtrlShiftA", ESC "[27;6;65~", {C(1)}},
         DecodeCase{"ModifyOtherKeysAltA", ESC "[27;3;97~", {X(30)}},
@@ -382,7 +382,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"OverlongParameterList", ESC "[" + std::string(200, ';') + "Ax", {C('x')}},
         // A byte that cannot be inside a sequence ends it and is read as itself.
         DecodeCase{"CutByEnter", ESC "[1;5\rx", {C(13), C('x')}},
-        DecodeCase{"CutByCtrlC", ESC "[2\x03", {KeyEvent::Break()}},
+        DecodeCase{"CutByCtrlC", ESC "[2\x03", {BreakEvent{}}},
         DecodeCase{"CutByEsc", ESC "[2" ESC "[B", {X(80)}},
         DecodeCase{"CutByUtf8", ESC "[2\xc3\xa1", {C(0xA0)}},
         DecodeCase{"OverlongCutByEnter", ESC "[" + std::string(50, '2') + "\r", {C(13)}}),
@@ -577,8 +577,6 @@ TEST(KeyDecoderFloodTest, RandomBytesGiveOnlyRealKeys) {
         break;
       case KeyEvent::Kind::kExtended:
         EXPECT_TRUE(scan_codes.contains(key.code));
-        break;
-      case KeyEvent::Kind::kBreak:
         break;
     }
   }

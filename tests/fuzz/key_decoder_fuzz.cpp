@@ -42,8 +42,6 @@ void CheckKeys(const std::vector<InputEvent>& events) {
       case KeyEvent::Kind::kExtended:
         Require(fuzz::IsPcScanCode(key.code), "an extended key with a scan code no PC gives");
         break;
-      case KeyEvent::Kind::kBreak:
-        break;
     }
   }
 }

@@ -100,7 +100,7 @@ void DecodeStep(ByteReader& in, std::int64_t& now_ms, std::vector<TimedKey>& out
   } else if (kind < 255) {
     for (const char c : kEntries[in.Next() % std::size(kEntries)]) out.push_back({now_ms, Code(c)});
   } else if (in.Next() == 0xFF && breaks) {
-    out.push_back({now_ms, KeyEvent::Break()});
+    out.push_back({now_ms, console::BreakEvent{}});
   } else {
     out.push_back({now_ms, Code('\r')});
   }
@@ -122,10 +122,10 @@ std::vector<TimedKey> DecodeScript(std::span<const std::uint8_t> bytes,
 
 void Schedule(console::ScriptedBackend& backend, const std::vector<TimedKey>& keys) {
   for (const TimedKey& k : keys) {
-    if (k.key.kind == KeyEvent::Kind::kBreak) {
+    if (std::holds_alternative<console::BreakEvent>(k.key)) {
       backend.BreakAt(k.at_ms);
     } else {
-      backend.KeyAt(k.at_ms, k.key);
+      backend.KeyAt(k.at_ms, std::get<KeyEvent>(k.key));
     }
   }
 }

@@ -14,7 +14,7 @@ namespace fuzz {
 
 struct TimedKey {
   std::int64_t at_ms = 0;
-  console::KeyEvent key;
+  console::KeyboardEvent key;
 };
 
 // Reads bytes front to back; past the end every read gives 0.
