@@ -15,8 +15,8 @@
 #include "bench/lower_bound.h"
 #include "bench/ncurses_replay.h"
 #include "bench/table_row.h"
-#include "console/pen.h"
-#include "console/renderer.h"
+#include "console/terminal/pen.h"
+#include "console/terminal/renderer.h"
 
 namespace {
 

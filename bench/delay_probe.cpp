@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "console/terminal_program.h"
+#include "console/terminal/terminal_program.h"
 
 namespace {
 

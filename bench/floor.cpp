@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "console/cp437.h"
-#include "console/cursor_move.h"
-#include "console/pen.h"
-#include "console/renderer.h"
+#include "console/terminal/cursor_move.h"
+#include "console/terminal/pen.h"
+#include "console/terminal/renderer.h"
 
 namespace bench {
 namespace {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "console/random_source.h"
-#include "console/scripted_backend.h"
+#include "console/scripted/scripted_backend.h"
 #include "sortbench/main_menu.h"
 #include "tools/journeys/journey.h"
 #include "tools/journeys/scripted_journey.h"

@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "console/cp437.h"
-#include "console/pen.h"
-#include "console/renderer.h"
+#include "console/terminal/pen.h"
+#include "console/terminal/renderer.h"
 
 namespace bench {
 namespace {

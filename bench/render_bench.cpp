@@ -3,7 +3,7 @@
 // one cell.
 #include <benchmark/benchmark.h>
 
-#include "console/renderer.h"
+#include "console/terminal/renderer.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // less than the whole write. A frame that arrives in one read is drawn whole by any
 // terminal; one that arrives in pieces may be shown half drawn, which is what synchronized
 // output (mode 2026) is for. The renderer wraps only frames longer than the largest write
-// seen whole here (console/renderer.h, kSynchronizedOutputAtLeast).
+// seen whole here (console/terminal/renderer.h, kSynchronizedOutputAtLeast).
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "bench/table_row.h"
-#include "console/renderer.h"
+#include "console/terminal/renderer.h"
 #include "pty/openpty.h"
 
 namespace {

@@ -1,5 +1,8 @@
-// The one narrow interface between the console and the world: the real terminal and the
-// scripted test backend both implement it, and everything above runs unchanged on either.
+// The one narrow interface between the console and the world: the real terminal, the web
+// page and the scripted test backend implement it, and everything above runs unchanged on
+// any of them. It holds only what differs between them: showing a frame, waiting once,
+// the clocks, whether a break came, and the guarded call. Keys go straight into the
+// console's one queue; the console's wait loop does the waiting.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +16,7 @@
 #include "console/clock.h"
 #include "console/frame.h"
 #include "console/key_event.h"
+#include "console/key_queue.h"
 
 namespace console {
 
@@ -35,13 +39,11 @@ class Backend {
   // the end; a frame equal to the last one shown costs nothing.
   virtual void Present(const Frame& frame) = 0;
 
-  // Appends the keys that have arrived to `keys`, never a break. With nothing there yet,
-  // waits until a key arrives, a break is signalled, or `deadline` passes (nullopt: no
-  // deadline; a deadline already past only looks).
-  virtual void WaitForKeys(std::optional<Micros> deadline, std::vector<KeyEvent>& keys) = 0;
-
-  // Sleeps until `deadline`. Keys typed meanwhile stay queued for WaitForKeys.
-  virtual void SleepUntil(Micros deadline) = 0;
+  // Waits once: until input comes (its keys delivered to the connected queue, a break
+  // noted) or `deadline` passes (nullopt: no deadline), whichever is first; a deadline
+  // already past only looks. It may end early, with nothing come: the caller's wait loop
+  // (WaitLoop) decides whether to wait again.
+  virtual void WaitOnce(std::optional<Micros> deadline) = 0;
 
   virtual Micros Now() = 0;
   virtual TimeOfDay ReadTimeOfDay() = 0;
@@ -63,6 +65,25 @@ class Backend {
 
   // The attribute the screen has where the program starts.
   virtual std::uint8_t StartupAttribute() { return kDefaultAttribute; }
+
+  // Where keys go from now on: the running console's queue (nullptr: nowhere, the keys
+  // are dropped). The console connects its own for as long as it lives.
+  void ConnectKeys(KeyQueue* keys) { keys_ = keys; }
+
+ protected:
+  // Hands a key that has arrived to the connected queue.
+  void Deliver(KeyEvent key) {
+    if (keys_ != nullptr) keys_->Push(key);
+  }
+
+ private:
+  KeyQueue* keys_ = nullptr;
 };
+
+// The one wait loop, for keys and delays alike: waits on `backend` until `deadline`
+// (nullopt: none) and, when `until_key`, no longer than until `keys` has a code to read or
+// a break has come. It looks first, so a deadline already past only looks.
+void WaitLoop(Backend& backend, const KeyQueue& keys, std::optional<Micros> deadline,
+              bool until_key);
 
 }  // namespace console

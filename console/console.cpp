@@ -8,7 +8,9 @@
 namespace console {
 
 Console::Console(Backend& backend, RandomSource& random)
-    : backend_(backend), random_(random), screen_(backend.StartupAttribute()) {}
+    : backend_(backend), random_(random), screen_(backend.StartupAttribute()) {
+  backend_.ConnectKeys(&keys_);
+}
 
 void Console::SetWindow(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::uint8_t y2) {
   screen_.SetWindow(x1, y1, x2, y2);
@@ -62,15 +64,9 @@ void Console::RunGuarded(const GuardedCall& call) {
   if (end == CallEnd::kCrashed) throw ProgramExit{255};
 }
 
-void Console::TakeKeys(std::optional<Micros> deadline) {
-  std::vector<KeyEvent> arrived;
-  backend_.WaitForKeys(deadline, arrived);
-  for (const KeyEvent& key : arrived) keys_.Push(key);
-}
-
 bool Console::KeyWaiting() {
   Show();
-  TakeKeys(backend_.Now());
+  WaitLoop(backend_, keys_, backend_.Now(), true);
   const bool waiting = keys_.HasCode();
   Notify(ConsoleCall::kKeyWaiting);
   return waiting;
@@ -84,12 +80,9 @@ std::uint8_t Console::ReadKeyCode() {
 
 std::uint8_t Console::ReadCode() {
   Show();
-  TakeKeys(backend_.Now());
-  while (true) {
-    if (BreakPending()) EndWithBreak();
-    if (keys_.HasCode()) return keys_.PopCode();
-    TakeKeys(std::nullopt);
-  }
+  WaitLoop(backend_, keys_, std::nullopt, true);
+  if (BreakPending()) EndWithBreak();
+  return keys_.PopCode();
 }
 
 std::string Console::ReadLineInput() {
@@ -114,7 +107,8 @@ std::string Console::ReadLineInput() {
 
 void Console::DelayMs(std::uint16_t ms) {
   Show();
-  if (ms != 0) backend_.SleepUntil(backend_.Now() + Micros{ms} * kMicrosPerMilli);
+  // Keys typed meanwhile stay in the queue for the next read.
+  if (ms != 0) WaitLoop(backend_, keys_, backend_.Now() + Micros{ms} * kMicrosPerMilli, false);
   Notify(ConsoleCall::kDelayMs);
 }
 

@@ -65,7 +65,11 @@ class ConsoleObserver {
 
 class Console {
  public:
+  // Connects the console's key queue to `backend` for as long as the console lives.
   Console(Backend& backend, RandomSource& random);
+  ~Console() { backend_.ConnectKeys(nullptr); }
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
 
   void SetWindow(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::uint8_t y2);
   void ClearWindow();
@@ -143,8 +147,6 @@ class Console {
   }
   bool BreakPending();
   [[noreturn]] void EndWithBreak();
-  // Moves whatever keys the backend has into the buffer, waiting until `deadline`.
-  void TakeKeys(std::optional<Micros> deadline);
 
   Backend& backend_;
   RandomSource& random_;

@@ -1,7 +1,9 @@
-// A key as the PC keyboard gives it: one code, or an extended key (0, then a scan code).
+// A key as the PC keyboard gives it: one code, or an extended key (0, then a scan code);
+// and the break, which is no key.
 #pragma once
 
 #include <cstdint>
+#include <variant>
 
 namespace console {
 
@@ -9,16 +11,23 @@ struct KeyEvent {
   enum class Kind : std::uint8_t {
     kCode,      // one code: an ASCII control code or a code page 437 character
     kExtended,  // read as 0, then `code` (the scan code)
-    kBreak,     // Ctrl-Break (Ctrl-C on a terminal)
   };
   Kind kind = Kind::kCode;
   std::uint8_t code = 0;
 
   static constexpr KeyEvent Code(std::uint8_t c) { return {Kind::kCode, c}; }
   static constexpr KeyEvent Extended(std::uint8_t scan) { return {Kind::kExtended, scan}; }
-  static constexpr KeyEvent Break() { return {Kind::kBreak, 0}; }
   bool operator==(const KeyEvent&) const = default;
 };
+
+// Ctrl-Break (Ctrl-C on a terminal or in a page): an event of its own, never a key. No
+// queue holds it; a backend notes it, and the program ends at its next write or read.
+struct BreakEvent {
+  bool operator==(const BreakEvent&) const = default;
+};
+
+// What a keyboard gives: a key, or the break.
+using KeyboardEvent = std::variant<KeyEvent, BreakEvent>;
 
 // Scan codes and codes the programs and tests name.
 namespace keys {

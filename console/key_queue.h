@@ -17,7 +17,8 @@ class KeyQueue {
   // of input cannot grow memory.
   static constexpr std::size_t kCapacity = 256;
 
-  // Queues a code or an extended key (a break never comes here: backends signal it).
+  // Queues a code or an extended key (a break never comes here: backends signal it). The
+  // backends deliver every key here, the console's one queue.
   void Push(KeyEvent key);
   // True when a code can be read, the waiting second code of an extended key included.
   bool HasCode() const { return scan_code_.has_value() || !keys_.empty(); }

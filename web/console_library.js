@@ -1,4 +1,4 @@
-// The functions console/web_page.h declares, as the WebAssembly build imports them. Each
+// The functions console/web/web_page.h declares, as the WebAssembly build imports them. Each
 // hands over to the page's objects in page.js.
 mergeInto(LibraryManager.library, {
   web_show_row: function (row, text, attributes) {
@@ -19,10 +19,7 @@ mergeInto(LibraryManager.library, {
     return ((now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds()) * 100 +
            Math.floor(now.getMilliseconds() / 10);
   },
-  web_take_key: function () {
-    return Module.webKeys.take();
-  },
-  web_program_ended: function (code, finalFrame) {
-    Module.webPage.ended(code, UTF8ToString(finalFrame));
+  web_program_ended: function (code) {
+    Module.webPage.ended(code);
   },
 });

@@ -1,4 +1,4 @@
-#include "console/web_program.h"
+#include "console/web/web_program.h"
 #include "movecount/experiment.h"
 
 int main() { return console::RunInBrowser(movecount::RunExperiment); }

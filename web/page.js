@@ -140,8 +140,8 @@
     },
   };
 
-  // Keys wait here until the program takes them; a waiting program is woken by the first.
-  const queue = [];
+  // Keys go straight into the program's own queue (web_key); a waiting program is woken
+  // by the first.
   let sleeper = null;
   let timer = null;
   let waitingForKey = false;
@@ -169,10 +169,8 @@
     if (keyNames === 0) keyNames = _malloc(96);
     stringToUTF8(key, keyNames, 64);
     stringToUTF8(code, keyNames + 64, 32);
-    const encoded = _web_map_key(keyNames, keyNames + 64, modifiers | Module.webTouch.held());
-    if (encoded < 0) return false;
+    if (!_web_key(keyNames, keyNames + 64, modifiers | Module.webTouch.held())) return false;
     Module.webTouch.release();
-    queue.push(encoded);
     wake();
     return true;
   }
@@ -201,28 +199,19 @@
     type: typeText,
     wait(timeoutMs, wakeUp) {
       Module.webSpeech.settled();
-      if (queue.length > 0) {
-        wakeUp();
-        return;
-      }
       sleeper = wakeUp;
       waitingForKey = timeoutMs < 0;
       // No timer at all without a deadline: a program waiting for a key costs nothing.
       if (timeoutMs >= 0) timer = setTimeout(wake, timeoutMs);
     },
-    take() {
-      return queue.length > 0 ? queue.shift() : -1;
-    },
   };
 
   const again = byId('again');
-  let finalFrame = '';
   let exitCode = null;
   Module.webPage = {
-    ended(code, frame) {
+    ended(code) {
       running = false;
       exitCode = code;
-      finalFrame = frame;
       statusTexts = ['A program véget ért, kilépési kód: ' + code + '.',
                      'Kilépési kód: ' + code];
       again.hidden = false;
@@ -233,7 +222,6 @@
 
   function restart() {
     again.hidden = true;
-    queue.length = 0;
     exitCode = null;
     running = true;
     statusTexts = keysTexts;
@@ -253,13 +241,8 @@
   document.onfullscreenchange = () =>
     full.setAttribute('aria-pressed', !!document.fullscreenElement);
 
-  // What a test reads: the program's own description of the frame it last showed, the
-  // exit code once it has ended (null before), and whether it waits for a key.
+  // The exit code once the program has ended (null before), and whether it waits for a key.
   window.webConsole = {
-    describeFrame() {
-      if (!runtimeInitialized) return '';
-      return running ? UTF8ToString(_web_describe_frame()) : finalFrame;
-    },
     get exitCode() {
       return exitCode;
     },

@@ -1,4 +1,4 @@
-#include "console/web_program.h"
+#include "console/web/web_program.h"
 #include "sortbench/main_menu.h"
 
 int main() { return console::RunInBrowser(sortbench::RunSortbench); }

@@ -11,7 +11,7 @@
 
 #include "console/program.h"
 #include "console/random_source.h"
-#include "console/scripted_backend.h"
+#include "console/scripted/scripted_backend.h"
 #include "movecount/experiment.h"
 #include "sortbench/main_menu.h"
 

@@ -11,7 +11,7 @@ import { gzipSync } from 'node:zlib';
 
 const require = createRequire(new URL('../../tests/web/package.json', import.meta.url));
 const puppeteer = require('puppeteer-core');
-const { serveFolder } = await import('../../tests/web/server.mjs');
+const { serveFolder } = await import('../../tools/web_server/server.mjs');
 const kBlankPage = '<!doctype html><html lang="hu"><meta charset="utf-8"><title>blank</title></html>';
 const kFirstScreenSlack = 50;
 

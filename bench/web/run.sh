@@ -8,7 +8,7 @@ cd "$(dirname "$0")/../.."
 build="${1:-build/web}"
 export NODE_PATH=/usr/share/nodejs
 
-emcmake cmake --preset web -B "$build" >/dev/null
+emcmake cmake --preset web -B "$build" -DBUILD_BENCHMARKS=ON >/dev/null
 cmake --build "$build" -j2 >/dev/null
 cmake --build "$build" -j2 --target console_speed_async console_speed_plain sortbench_page_plain \
   >/dev/null

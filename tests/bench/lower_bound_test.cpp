@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "console/cp437.h"
-#include "console/pen.h"
-#include "console/renderer.h"
+#include "console/terminal/pen.h"
+#include "console/terminal/renderer.h"
 
 namespace bench {
 namespace {

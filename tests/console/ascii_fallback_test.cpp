@@ -1,14 +1,14 @@
 // The ASCII stand-ins, the charset chosen from the locale, Latin-1 input, and the notice a
 // too small terminal shows.
-#include "console/ascii_fallback.h"
+#include "console/terminal/ascii_fallback.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "console/cp437.h"
-#include "console/renderer.h"
-#include "console/size_notice.h"
+#include "console/terminal/renderer.h"
+#include "console/terminal/size_notice.h"
 
 namespace console {
 namespace {

@@ -1,11 +1,11 @@
-#include "console/browser_keys.h"
+#include "console/web/browser_keys.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-#include "console/key_table.h"
+#include "console/terminal/key_table.h"
 #include "tests/support/input_printers.h"
 
 namespace console {
@@ -18,7 +18,7 @@ constexpr BrowserKey Ctrl(std::string_view key) { return {key, false, false, tru
 
 struct KeyCase {
   BrowserKey key;
-  std::optional<KeyEvent> expected;
+  std::optional<KeyboardEvent> expected;
 };
 
 std::string Describe(const BrowserKey& key) {
@@ -58,8 +58,8 @@ TEST(KeyForBrowserKeyTest, GivesThePcCodesOfTheKeysThePagesTake) {
       {Plain("\xE2\x96\x92"), KeyEvent::Code(0xB1)},  // ▒
       {Ctrl("a"), KeyEvent::Code(1)},
       {Ctrl("S"), KeyEvent::Code(19)},
-      {Ctrl("c"), KeyEvent::Break()},
-      {{"C", true, false, true}, KeyEvent::Break()},
+      {Ctrl("c"), BreakEvent{}},
+      {{"C", true, false, true}, BreakEvent{}},
       {Alt("q"), KeyEvent::Extended(16)},
       {Alt("M"), KeyEvent::Extended(50)},
       {Alt("0"), KeyEvent::Extended(129)},
@@ -97,8 +97,8 @@ TEST(KeyForBrowserKeyTest, CtrlWithANonLatinLetterGoesByTheKeysPlace) {
     return BrowserKey{key, shift, false, true, false, code};
   };
   const KeyCase cases[] = {
-      {ctrl("\xD1\x81", "KeyC"), KeyEvent::Break()},        // Cyrillic es
-      {ctrl("\xD0\xA1", "KeyC", true), KeyEvent::Break()},  // capital, Shift held
+      {ctrl("\xD1\x81", "KeyC"), BreakEvent{}},        // Cyrillic es
+      {ctrl("\xD0\xA1", "KeyC", true), BreakEvent{}},  // capital, Shift held
       {ctrl("\xD1\x84", "KeyA"), KeyEvent::Code(1)},        // Cyrillic ef
       {ctrl("\xCF\x82", "KeyW"), KeyEvent::Code(23)},       // Greek final sigma
       {ctrl("\xD1\x8F", "KeyZ"), KeyEvent::Code(26)},       // Cyrillic ya
@@ -142,21 +142,9 @@ TEST(KeyForBrowserKeyTest, AgreesWithTheTerminalSequencesOfEveryExtendedKey) {
                                ";" + std::to_string(1 + modifiers);
       const auto scan = key_table::ScanCodeFor({key_table::Introducer::kCsi, body, key.final_byte});
       ASSERT_TRUE(scan.has_value()) << body << key.final_byte;
-      EXPECT_EQ(KeyForBrowserKey(browser), KeyEvent::Extended(*scan)) << Describe(browser);
+      EXPECT_EQ(KeyForBrowserKey(browser), KeyboardEvent(KeyEvent::Extended(*scan))) << Describe(browser);
     }
   }
-}
-
-TEST(BrowserKeyEncodingTest, EveryKeyComesBackAsItWent) {
-  for (const auto kind : {KeyEvent::Kind::kCode, KeyEvent::Kind::kExtended}) {
-    for (int code = 0; code <= 255; ++code) {
-      const KeyEvent key{kind, static_cast<std::uint8_t>(code)};
-      EXPECT_EQ(DecodeKey(EncodeKey(key)), key);
-    }
-  }
-  EXPECT_EQ(DecodeKey(EncodeKey(KeyEvent::Break())), KeyEvent::Break());
-  EXPECT_EQ(EncodeKey(std::nullopt), -1);
-  EXPECT_EQ(DecodeKey(-1), std::nullopt);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // A child process for code that may never return, crash or print: every way it can end
 // is told apart, what it sends comes back, and what it prints is kept, up to a limit.
-#include "console/child_call.h"
+#include "console/terminal/child_call.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -13,7 +13,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "console/call_output.h"
+#include "console/terminal/call_output.h"
 
 namespace console {
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "console/line_editor.h"
-#include "console/scripted_backend.h"
-#include "console/scripted_random.h"
+#include "console/scripted/scripted_backend.h"
+#include "console/scripted/scripted_random.h"
 #include "tests/support/padded_row.h"
 
 namespace console {

@@ -1,4 +1,5 @@
-#include "console/key_decoder.h"
+#include "console/terminal/key_decoder.h"
+#include "tests/support/key_decoder_probe.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +69,7 @@ std::string CaseName(const testing::TestParamInfo<DecodeCase>& info) { return in
 INSTANTIATE_TEST_SUITE_P(
     SingleBytes, DecodeTest,
     testing::Values(
-        DecodeCase{"CtrlCIsBreak", "\x03", {KeyEvent::Break()}},
+        DecodeCase{"CtrlCIsBreak", "\x03", {BreakEvent{}}},
         DecodeCase{"DelIsBackspace", "\x7f", {C(8)}},
         DecodeCase{"CtrlHIsBackspace", "\x08", {C(8)}},
         DecodeCase{"Enter", "\r", {C(13)}},
@@ -215,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"EscAndLetter", ESC ESC "a", {C(27), X(30)}},
         DecodeCase{"CtrlA", ESC "\x01", {C(27), C(1)}},
         DecodeCase{"Space", ESC " ", {C(' ')}},  // Alt-Space: a plain space
-        DecodeCase{"CtrlC", ESC "\x03", {C(27), KeyEvent::Break()}},
+        DecodeCase{"CtrlC", ESC "\x03", {C(27), BreakEvent{}}},
         DecodeCase{"LoneStringIntroducerWithoutAltKey", ESC "^", {C(27), C('^')}},
         DecodeCase{"Utf8Letter", ESC "\xc3\xa9", {C(27), C(0x82)}},
         DecodeCase{"UnfinishedSs3IsAltShiftO", ESC "O", {X(24)}},
@@ -311,7 +312,7 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     KeyboardProtocols, DecodeTest,
     testing::Values(
-        DecodeCase{"KittyCtrlC", ESC "[99;5u", {KeyEvent::Break()}},
+        DecodeCase{"KittyCtrlC", ESC "[99;5u", {BreakEvent{}}},
         DecodeCase{"KittyEsc", ESC "[27u", {C(27)}},
         DecodeCase{"KittyAltEsc", ESC "[27;3u", {X(1)}},
         DecodeCase{"KittyEnter", ESC "[13u", {C(13)}},
@@ -351,7 +352,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"KittyCtrlF1Press", ESC "[1;5:1P", {X(94)}},
         DecodeCase{"KittyF5ReleaseDropped", ESC "[15;1:3~x", {C('x')}},
         DecodeCase{"KittyUpReleaseDropped", ESC "[1;1:3Ax", {C('x')}},
-        DecodeCase{"ModifyOtherKeysCtrlC", ESC "[27;5;99~", {KeyEvent::Break()}},
+        DecodeCase{"ModifyOtherKeysCtrlC", ESC "[27;5;99~", {BreakEvent{}}},
         DecodeCase{"ModifyOtherKeysCtrlA", ESC "[27;5;97~", {C(1)}},
         DecodeCase{"ModifyOtherKeysCtrlShiftA", ESC "[27;6;65~", {C(1)}},
         DecodeCase{"ModifyOtherKeysAltA", ESC "[27;3;97~", {X(30)}},
@@ -381,7 +382,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"OverlongParameterList", ESC "[" + std::string(200, ';') + "Ax", {C('x')}},
         // A byte that cannot be inside a sequence ends it and is read as itself.
         DecodeCase{"CutByEnter", ESC "[1;5\rx", {C(13), C('x')}},
-        DecodeCase{"CutByCtrlC", ESC "[2\x03", {KeyEvent::Break()}},
+        DecodeCase{"CutByCtrlC", ESC "[2\x03", {BreakEvent{}}},
         DecodeCase{"CutByEsc", ESC "[2" ESC "[B", {X(80)}},
         DecodeCase{"CutByUtf8", ESC "[2\xc3\xa1", {C(0xA0)}},
         DecodeCase{"OverlongCutByEnter", ESC "[" + std::string(50, '2') + "\r", {C(13)}}),
@@ -517,7 +518,7 @@ TEST(KeyDecoderDeadlineTest, OverlongSequenceStillHasADeadline) {
   KeyDecoder decoder;
   std::vector<InputEvent> keys;
   decoder.Feed(ESC "[" + std::string(KeyDecoder::kMaxHeldBytes * 2, '1'), 0, keys);
-  EXPECT_LE(decoder.HeldBytes(), KeyDecoder::kMaxHeldBytes);
+  EXPECT_LE(console::KeyDecoderProbe::HeldBytes(decoder), KeyDecoder::kMaxHeldBytes);
   ASSERT_EQ(decoder.Deadline(), kTimeout);
   decoder.Settle(kTimeout, keys);
   decoder.Feed("~x", kTimeout, keys);
@@ -560,7 +561,7 @@ TEST(KeyDecoderFloodTest, RandomBytesGiveOnlyRealKeys) {
     now += std::uniform_int_distribution<Micros>(0, 2 * kTimeout)(random);
     decoder.Settle(now, keys);
     decoder.Feed(bytes, now, keys);
-    ASSERT_LE(decoder.HeldBytes(), KeyDecoder::kMaxHeldBytes);
+    ASSERT_LE(console::KeyDecoderProbe::HeldBytes(decoder), KeyDecoder::kMaxHeldBytes);
   }
   std::set<KeyEvent::Kind> kinds;  // so the check below is not passed by making no keys
   for (const auto& event : keys) {
@@ -578,8 +579,6 @@ TEST(KeyDecoderFloodTest, RandomBytesGiveOnlyRealKeys) {
       case KeyEvent::Kind::kExtended:
         EXPECT_TRUE(scan_codes.contains(key.code));
         break;
-      case KeyEvent::Kind::kBreak:
-        break;
     }
   }
   EXPECT_EQ(kinds, (std::set{KeyEvent::Kind::kCode, KeyEvent::Kind::kExtended,
@@ -592,7 +591,7 @@ TEST(KeyDecoderFloodTest, EndlessParametersStayBounded) {
   decoder.Feed(ESC "[", 0, keys);
   for (int i = 0; i < 1000; ++i) {
     decoder.Feed("1;2;3;4;5;", i, keys);
-    ASSERT_LE(decoder.HeldBytes(), KeyDecoder::kMaxHeldBytes);
+    ASSERT_LE(console::KeyDecoderProbe::HeldBytes(decoder), KeyDecoder::kMaxHeldBytes);
   }
   decoder.Feed("~x", 1000, keys);
   EXPECT_EQ(keys, (std::vector<InputEvent>{C('x')}));

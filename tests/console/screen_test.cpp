@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "console/scripted_backend.h"
+#include "console/scripted/scripted_backend.h"
 #include "tests/support/padded_row.h"
 
 namespace console {

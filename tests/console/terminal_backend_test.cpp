@@ -1,6 +1,6 @@
 // The terminal session and backend on a pseudo-terminal: this process holds the master
 // side and types; the session takes over the slave side.
-#include "console/terminal_backend.h"
+#include "console/terminal/terminal_backend.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -21,9 +21,9 @@
 #include <system_error>
 #include <thread>
 
-#include "console/size_notice.h"
-#include "console/terminal_queries.h"
-#include "console/terminal_session.h"
+#include "console/terminal/size_notice.h"
+#include "console/terminal/terminal_queries.h"
+#include "console/terminal/terminal_session.h"
 #include "tests/support/terminal_modes.h"
 #include "pty/openpty.h"
 
@@ -83,6 +83,16 @@ bool SeenAsleep(const std::function<void()>& wait, const std::function<void()>& 
 std::optional<std::string> ThreadStateMissing() {
   if (ThreadAsleep(ThisThreadId()).has_value()) return std::nullopt;
   return "a thread's state is read from Linux's /proc, which this system does not have";
+}
+
+// The keys in `queue`, taken out as the events they arrived as.
+std::vector<KeyEvent> Drain(KeyQueue& queue) {
+  std::vector<KeyEvent> keys;
+  while (queue.HasCode()) {
+    const std::uint8_t code = queue.PopCode();
+    keys.push_back(code == 0 ? KeyEvent::Extended(queue.PopCode()) : KeyEvent::Code(code));
+  }
+  return keys;
 }
 
 class Pty : public ::testing::Test {
@@ -223,6 +233,7 @@ class Backend : public Pty {
     Pty::SetUp();
     session_.emplace(slave_, slave_);
     backend_.emplace(*session_);
+    backend_->ConnectKeys(&queue_);
     Output();
   }
   void TearDown() override {
@@ -232,11 +243,12 @@ class Backend : public Pty {
   }
 
   std::vector<KeyEvent> Keys(std::optional<Micros> deadline) {
-    std::vector<KeyEvent> keys;
-    backend_->WaitForKeys(deadline, keys);
-    return keys;
+    WaitLoop(*backend_, queue_, deadline, true);
+    return Drain(queue_);
   }
+  void SleepUntil(Micros deadline) { WaitLoop(*backend_, queue_, deadline, false); }
 
+  KeyQueue queue_;
   std::optional<TerminalSession> session_;
   std::optional<TerminalBackend> backend_;
 };
@@ -244,7 +256,7 @@ class Backend : public Pty {
 TEST_F(Backend, KeysTypedDuringASleepStayQueued) {
   Type("ab");
   const Micros start = backend_->Now();
-  backend_->SleepUntil(start + 50 * kMicrosPerMilli);
+  SleepUntil(start + 50 * kMicrosPerMilli);
   EXPECT_GE(backend_->Now() - start, 50 * kMicrosPerMilli);
   EXPECT_EQ(Keys(backend_->Now()), (std::vector{KeyEvent::Code('a'), KeyEvent::Code('b')}));
 }
@@ -252,7 +264,7 @@ TEST_F(Backend, KeysTypedDuringASleepStayQueued) {
 // Nothing reads keys after the sleep: the byte was read while it slept.
 TEST_F(Backend, CtrlCTypedDuringASleepIsReadAsABreakByItsEnd) {
   Type("\x03");
-  backend_->SleepUntil(backend_->Now() + 30 * kMicrosPerMilli);
+  SleepUntil(backend_->Now() + 30 * kMicrosPerMilli);
   EXPECT_TRUE(backend_->BreakSignalled());
 }
 
@@ -313,11 +325,11 @@ TEST_F(Backend, LostTerminalIsABreakAndSleepsStillSleep) {
   EXPECT_TRUE(Keys(std::nullopt).empty());
   EXPECT_TRUE(backend_->BreakSignalled());
   const Micros start = backend_->Now();
-  backend_->SleepUntil(start + 100 * kMicrosPerMilli);
+  SleepUntil(start + 100 * kMicrosPerMilli);
   EXPECT_GE(backend_->Now() - start, 100 * kMicrosPerMilli);
   if (const auto missing = ThreadStateMissing()) GTEST_SKIP() << *missing;
   // A second: time enough to be seen asleep on the busiest machine.
-  EXPECT_TRUE(SeenAsleep([&] { backend_->SleepUntil(backend_->Now() + 1000 * kMicrosPerMilli); }));
+  EXPECT_TRUE(SeenAsleep([&] { SleepUntil(backend_->Now() + 1000 * kMicrosPerMilli); }));
 }
 
 TEST_F(Backend, PresentSendsOnlyChangesAndNothingForTheSameFrame) {
@@ -429,6 +441,7 @@ class SizedBackend : public Pty {
     SetSize(rows, columns);
     session_.emplace(slave_, slave_);
     backend_.emplace(*session_);
+    backend_->ConnectKeys(&queue_);
   }
   void SetSize(int rows, int columns) {
     winsize size{};
@@ -442,9 +455,8 @@ class SizedBackend : public Pty {
   }
   // Waits up to `ms` for keys.
   std::vector<KeyEvent> Keys(int ms) {
-    std::vector<KeyEvent> keys;
-    backend_->WaitForKeys(backend_->Now() + ms * kMicrosPerMilli, keys);
-    return keys;
+    WaitLoop(*backend_, queue_, backend_->Now() + ms * kMicrosPerMilli, true);
+    return Drain(queue_);
   }
   // What a terminal that shows nothing yet needs to show all of `frame`.
   static std::string WholePicture(const Frame& frame) {
@@ -462,6 +474,7 @@ class SizedBackend : public Pty {
     return frame;
   }
 
+  KeyQueue queue_;
   std::optional<TerminalSession> session_;
   std::optional<TerminalBackend> backend_;
 };

@@ -7,8 +7,8 @@
 #include <variant>
 #include <vector>
 
-#include "console/key_decoder.h"
-#include "console/terminal_queries.h"
+#include "console/terminal/key_decoder.h"
+#include "console/terminal/terminal_queries.h"
 #include "tests/support/input_printers.h"
 
 namespace console {

@@ -1,7 +1,7 @@
 // A tiny program on the real terminal for the end-to-end tests: greets, waits for a key
 // and shows its code.
 #include "console/console.h"
-#include "console/terminal_program.h"
+#include "console/terminal/terminal_program.h"
 
 int main() {
   return console::RunOnTerminal([](console::Console& console) {

@@ -11,7 +11,7 @@
 
 #include "console/console.h"
 #include "console/random_source.h"
-#include "console/scripted_backend.h"
+#include "console/scripted/scripted_backend.h"
 #include "sortbench/integer_reader.h"
 #include "sortbench/size_entry.h"
 #include "sortbench/workbench.h"

@@ -11,7 +11,8 @@
 #include <variant>
 #include <vector>
 
-#include "console/key_decoder.h"
+#include "console/terminal/key_decoder.h"
+#include "tests/support/key_decoder_probe.h"
 #include "tests/fuzz/key_script.h"
 
 namespace {
@@ -41,15 +42,13 @@ void CheckKeys(const std::vector<InputEvent>& events) {
       case KeyEvent::Kind::kExtended:
         Require(fuzz::IsPcScanCode(key.code), "an extended key with a scan code no PC gives");
         break;
-      case KeyEvent::Kind::kBreak:
-        break;
     }
   }
 }
 
 void CheckHeld(const KeyDecoder& decoder) {
-  Require(decoder.HeldBytes() <= KeyDecoder::kMaxHeldBytes, "holds more bytes than its limit");
-  Require(decoder.HeldBytes() == 0 || decoder.Deadline().has_value(),
+  Require(console::KeyDecoderProbe::HeldBytes(decoder) <= KeyDecoder::kMaxHeldBytes, "holds more bytes than its limit");
+  Require(console::KeyDecoderProbe::HeldBytes(decoder) == 0 || decoder.Deadline().has_value(),
           "holds bytes without a deadline");
 }
 
@@ -79,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::vector<InputEvent> settled;
       whole.Settle(now, settled);
       CheckKeys(settled);
-      Require(whole.HeldBytes() == 0 && !whole.Deadline(), "settling left bytes held");
+      Require(console::KeyDecoderProbe::HeldBytes(whole) == 0 && !whole.Deadline(), "settling left bytes held");
       // A decoder with nothing held; only whether a cursor report is due carries over.
       KeyDecoder fresh = whole;
       std::vector<InputEvent> fresh_keys;
@@ -89,10 +88,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       from_whole.insert(from_whole.begin(), settled.begin(), settled.end());
     } else {
       if (deadline) {
-        const std::size_t held = whole.HeldBytes();
+        const std::size_t held = console::KeyDecoderProbe::HeldBytes(whole);
         std::vector<InputEvent> early;
         whole.Settle(now, early);
-        Require(early.empty() && whole.HeldBytes() == held, "settling before the deadline acted");
+        Require(early.empty() && console::KeyDecoderProbe::HeldBytes(whole) == held, "settling before the deadline acted");
       }
       whole.Feed(piece, now, from_whole);
     }
@@ -104,14 +103,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckHeld(whole);
     CheckHeld(bytewise);
     Require(from_whole == from_bytes, "a piece read at once and byte by byte decode differently");
-    Require(whole.HeldBytes() == bytewise.HeldBytes(), "held bytes depend on how reads split");
+    Require(console::KeyDecoderProbe::HeldBytes(whole) == console::KeyDecoderProbe::HeldBytes(bytewise), "held bytes depend on how reads split");
   }
   // The end of input: whatever is held resolves at its deadline.
   if (const auto deadline = whole.Deadline()) {
     std::vector<InputEvent> last;
     whole.Settle(*deadline, last);
     CheckKeys(last);
-    Require(whole.HeldBytes() == 0 && !whole.Deadline(), "settling at the deadline left bytes");
+    Require(console::KeyDecoderProbe::HeldBytes(whole) == 0 && !whole.Deadline(), "settling at the deadline left bytes");
   }
   return 0;
 }

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <string_view>
 
-#include "console/key_table.h"
+#include "console/pc_keys.h"
 
 namespace fuzz {
 namespace {
@@ -34,8 +35,31 @@ constexpr std::array kCommonKeys = {
     Ext(112) /* Alt-F9 */, Ext(118) /* Ctrl-Page Down */, Ext(15) /* Shift-Tab */,
 };
 
+// Every scan code the PC keyboard gives after a 0, ascending: each extended key with each
+// set of modifiers, and every Alt key.
+const std::vector<std::uint8_t>& AllScanCodes() {
+  namespace pc = console::pc_keys;
+  static const std::vector<std::uint8_t> codes = [] {
+    std::bitset<256> given;
+    for (int key = 0; key < pc::kKeyCount; ++key) {
+      for (int modifiers = 0; modifiers <= (pc::kShift | pc::kAlt | pc::kCtrl); ++modifiers) {
+        given.set(pc::PcCode(static_cast<pc::Key>(key), modifiers));
+      }
+    }
+    for (int c = 0; c < 128; ++c) {
+      if (const auto code = pc::AltKeyScanCode(static_cast<char>(c))) given.set(*code);
+    }
+    std::vector<std::uint8_t> out;
+    for (std::size_t code = 0; code < given.size(); ++code) {
+      if (given.test(code)) out.push_back(static_cast<std::uint8_t>(code));
+    }
+    return out;
+  }();
+  return codes;
+}
+
 std::uint8_t ScanCode(std::uint8_t pick) {
-  const auto& codes = console::key_table::AllScanCodes();
+  const auto& codes = AllScanCodes();
   return codes[pick % codes.size()];
 }
 
@@ -57,7 +81,7 @@ std::int64_t Delay(std::uint8_t d) {
 }  // namespace
 
 bool IsPcScanCode(std::uint8_t scan) {
-  const auto& codes = console::key_table::AllScanCodes();
+  const auto& codes = AllScanCodes();
   return std::binary_search(codes.begin(), codes.end(), scan);
 }
 
@@ -76,7 +100,7 @@ void DecodeStep(ByteReader& in, std::int64_t& now_ms, std::vector<TimedKey>& out
   } else if (kind < 255) {
     for (const char c : kEntries[in.Next() % std::size(kEntries)]) out.push_back({now_ms, Code(c)});
   } else if (in.Next() == 0xFF && breaks) {
-    out.push_back({now_ms, KeyEvent::Break()});
+    out.push_back({now_ms, console::BreakEvent{}});
   } else {
     out.push_back({now_ms, Code('\r')});
   }
@@ -98,10 +122,10 @@ std::vector<TimedKey> DecodeScript(std::span<const std::uint8_t> bytes,
 
 void Schedule(console::ScriptedBackend& backend, const std::vector<TimedKey>& keys) {
   for (const TimedKey& k : keys) {
-    if (k.key.kind == KeyEvent::Kind::kBreak) {
+    if (std::holds_alternative<console::BreakEvent>(k.key)) {
       backend.BreakAt(k.at_ms);
     } else {
-      backend.KeyAt(k.at_ms, k.key);
+      backend.KeyAt(k.at_ms, std::get<KeyEvent>(k.key));
     }
   }
 }

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "console/key_event.h"
-#include "console/scripted_backend.h"
+#include "console/scripted/scripted_backend.h"
 
 namespace fuzz {
 
 struct TimedKey {
   std::int64_t at_ms = 0;
-  console::KeyEvent key;
+  console::KeyboardEvent key;
 };
 
 // Reads bytes front to back; past the end every read gives 0.

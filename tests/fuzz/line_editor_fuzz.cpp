@@ -16,7 +16,7 @@
 #include "console/key_queue.h"
 #include "console/line_editor.h"
 #include "console/random_source.h"
-#include "console/scripted_backend.h"
+#include "console/scripted/scripted_backend.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "console/console.h"
 #include "console/random_source.h"
-#include "console/scripted_backend.h"
+#include "console/scripted/scripted_backend.h"
 
 namespace fuzz {
 

@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "console/scripted_backend.h"
+#include "console/scripted/scripted_backend.h"
 #include "tests/fuzz/key_script.h"
 
 namespace fuzz {

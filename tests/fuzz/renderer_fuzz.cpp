@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "console/cp437.h"
-#include "console/renderer.h"
+#include "console/terminal/renderer.h"
 #include "tests/support/vterm_screen.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "console/cp437.h"
-#include "console/key_decoder.h"
+#include "console/terminal/key_decoder.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "console/scripted_backend.h"
-#include "console/scripted_random.h"
+#include "console/scripted/scripted_backend.h"
+#include "console/scripted/scripted_random.h"
 #include "movecount/experiment.h"
 #include "tests/support/padded_row.h"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "console/random_source.h"
-#include "console/scripted_backend.h"
+#include "console/scripted/scripted_backend.h"
 #include "tests/fuzz/key_script.h"
 #include "tests/fuzz/program_checks.h"
 

@@ -8,8 +8,8 @@
 
 #include "console/cp437.h"
 #include "console/key_event.h"
-#include "console/scripted_backend.h"
-#include "console/scripted_random.h"
+#include "console/scripted/scripted_backend.h"
+#include "console/scripted/scripted_random.h"
 #include "listing_expect.h"
 #include "sortbench/fill_menu.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "console/key_event.h"
-#include "console/scripted_backend.h"
-#include "console/scripted_random.h"
+#include "console/scripted/scripted_backend.h"
+#include "console/scripted/scripted_random.h"
 #include "tests/support/expected_screen.h"
 
 namespace sortbench {

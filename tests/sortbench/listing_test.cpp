@@ -4,8 +4,8 @@
 #include <string>
 
 #include "console/cp437.h"
-#include "console/scripted_backend.h"
-#include "console/scripted_random.h"
+#include "console/scripted/scripted_backend.h"
+#include "console/scripted/scripted_random.h"
 #include "listing_expect.h"
 #include "sortbench/listing.h"
 #include "sortbench/frames.h"

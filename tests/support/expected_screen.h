@@ -13,7 +13,7 @@
 
 #include "console/cp437.h"
 #include "console/frame.h"
-#include "console/scripted_backend.h"
+#include "console/scripted/scripted_backend.h"
 
 namespace test_support {
 

@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "console/input_event.h"
+#include "console/terminal/input_event.h"
 
 namespace console {
 
@@ -11,9 +11,10 @@ inline void PrintTo(const KeyEvent& key, std::ostream* os) {
   switch (key.kind) {
     case KeyEvent::Kind::kCode: *os << "Code(" << int{key.code} << ")"; return;
     case KeyEvent::Kind::kExtended: *os << "Extended(" << int{key.code} << ")"; return;
-    case KeyEvent::Kind::kBreak: *os << "Break"; return;
   }
 }
+
+inline void PrintTo(const BreakEvent&, std::ostream* os) { *os << "Break"; }
 
 inline void PrintTo(const TerminalReply& reply, std::ostream* os) {
   *os << (reply.kind == TerminalReply::Kind::kMode ? "Mode(" : "CursorPosition(") << reply.first

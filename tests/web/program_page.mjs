@@ -20,6 +20,33 @@ function readDom() {
            cursorRow: Math.round((cursor.offsetTop + cursor.offsetHeight) / cellHeight) };
 }
 
+// Run in the tab before the page's own scripts: keeps every row the program hands the page
+// (its text and attribute bytes, before the page turns them into DOM), so a test can
+// compare what the page displays with the frame the program made. The page's script takes
+// an existing Module object for its own, and sets Module.webScreen on it; the row function
+// is wrapped there. The program's own frame, as text: 25 rows of glyphs, then 25 rows of
+// each cell's attribute in two hex digits.
+function recordProgramFrames() {
+  const text = Array.from({ length: 25 }, () => ' '.repeat(80));
+  const attributes = Array.from({ length: 25 }, () => '07'.repeat(80));
+  let screen;
+  window.Module = {};
+  Object.defineProperty(window.Module, 'webScreen', {
+    configurable: true,
+    get: () => screen,
+    set(value) {
+      screen = value;
+      const showRow = value.showRow;
+      value.showRow = function (row, glyphs, bytes) {
+        text[row - 1] = glyphs;
+        attributes[row - 1] = Array.from(bytes, (b) => b.toString(16).padStart(2, '0')).join('');
+        return showRow.call(this, row, glyphs, bytes);
+      };
+    },
+  });
+  window.programFrame = () => text.join('\n') + '\n' + attributes.join('\n');
+}
+
 export class ProgramPage {
   // `device`, if given: { width, height } of a touch screen, such as a phone's.
   static async open(browser, url, device) {
@@ -28,6 +55,7 @@ export class ProgramPage {
     const errors = [];
     tab.on('pageerror', (error) => errors.push(String(error)));
     if (device) await tab.setViewport({ ...device, isMobile: true, hasTouch: true });
+    await tab.evaluateOnNewDocument(recordProgramFrames);
     await tab.goto(url);
     return new ProgramPage(tab, errors);
   }
@@ -45,7 +73,7 @@ export class ProgramPage {
   async snapshot() {
     return this.tab.evaluate(`(() => {
       const dom = (${readDom})();
-      const own = window.webConsole.describeFrame().split('\\n');
+      const own = window.programFrame().split('\\n');
       return { ...dom, own: { text: own.slice(0, 25), attributes: own.slice(25, 50) },
                exitCode: window.webConsole.exitCode, waiting: window.webConsole.waitingForKey };
     })()`);

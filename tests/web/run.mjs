@@ -10,7 +10,7 @@ import puppeteer from 'puppeteer-core';
 import { fileJourneys } from './journey_files.mjs';
 import { journeys as pageJourneys } from './journeys.mjs';
 import { ProgramPage } from './program_page.mjs';
-import { serveFolder } from './server.mjs';
+import { serveFolder } from '../../tools/web_server/server.mjs';
 
 const kBrowsers = {
   chromium: { browser: 'chrome', executablePath: '/usr/bin/chromium',

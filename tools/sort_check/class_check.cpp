@@ -11,7 +11,7 @@
 #include <iomanip>
 #include <sstream>
 
-#include "console/call_output.h"
+#include "console/terminal/call_output.h"
 #include "console/cp437.h"
 #include "tools/sort_check/method_source.h"
 

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <sstream>
 
-#include "console/call_output.h"
-#include "console/child_call.h"
-#include "console/input_wait.h"
+#include "console/terminal/call_output.h"
+#include "console/terminal/child_call.h"
+#include "console/terminal/input_wait.h"
 
 namespace sortcheck {
 namespace {

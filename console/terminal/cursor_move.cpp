@@ -1,0 +1,49 @@
+#include "console/terminal/cursor_move.h"
+
+namespace console {
+
+std::string Csi(int n, char final) {
+  return "\x1b[" + (n == 1 ? std::string() : std::to_string(n)) + final;
+}
+
+std::string CursorPosition(int column, int row) {
+  // CUP - ECMA-48 8.3.21; an omitted parameter means 1.
+  if (column == 1 && row == 1) return "\x1b[H";
+  if (column == 1) return "\x1b[" + std::to_string(row) + "H";
+  if (row == 1) return "\x1b[;" + std::to_string(column) + "H";
+  return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+}
+
+std::string VerticalStep(int from_row, int to_row) {
+  if (to_row > from_row) {
+    const int down = to_row - from_row;
+    return down <= 3 ? std::string(static_cast<std::size_t>(down), '\n') : Csi(down, 'B');
+  }
+  return to_row < from_row ? Csi(from_row - to_row, 'A') : std::string();
+}
+
+Move ShortestMove(int from_column, int from_row, int column, int row) {
+  using Kind = Move::Kind;
+  const int rows = row - from_row;
+  const std::string vertical = VerticalStep(from_row, row);
+  Move best{Kind::kCup, rows, CursorPosition(column, row)};
+  const auto consider = [&best, rows](Kind kind, std::string way) {
+    if (way.size() < best.bytes.size()) best = Move{kind, rows, std::move(way)};
+  };
+  consider(Kind::kCha, vertical + Csi(column, 'G'));
+  consider(Kind::kCarriageReturn, vertical + "\r" + (column > 1 ? Csi(column - 1, 'C') : ""));
+  if (from_column == 0) return best;
+  if (column < from_column) {
+    const int back = from_column - column;
+    consider(back <= 3 ? Kind::kBackspace : Kind::kBack,
+             vertical +
+                 (back <= 3 ? std::string(static_cast<std::size_t>(back), '\b') : Csi(back, 'D')));
+  } else if (column == from_column) {
+    consider(Kind::kVertical, vertical);
+  } else {
+    consider(Kind::kForward, vertical + Csi(column - from_column, 'C'));
+  }
+  return best;
+}
+
+}  // namespace console

@@ -1,0 +1,463 @@
+#include "console/terminal/renderer.h"
+
+#include <algorithm>
+#include <array>
+
+#include "console/cp437.h"
+#include "console/terminal/ascii_fallback.h"
+#include "console/terminal/pen.h"
+
+namespace console {
+namespace {
+
+bool IsAsciiGlyph(std::uint8_t code) { return kCp437ToUnicode[code] < 0x80; }
+bool IsBlank(std::uint8_t code) { return kCp437ToUnicode[code] == U' '; }
+
+// Whether a cell drawn in `pen` looks as `cell` should: a blank shows only its background.
+bool Draws(std::uint8_t pen, const Cell& cell) {
+  return pen == cell.attribute ||
+         (IsBlank(cell.code) && Background(pen) == Background(cell.attribute));
+}
+
+int Digits(int n) { return n < 10 ? 1 : n < 100 ? 2 : 4; }
+// The length of a one-parameter CSI sequence (Csi()).
+int CsiLength(int n) { return 3 + (n == 1 ? 0 : Digits(n)); }
+
+// An erase the renderer sends: ECH (ECMA-48 8.3.38) n cells from the cursor, EL (8.3.41)
+// to the end of the line, ED (8.3.39) to the end of the screen. None moves the cursor.
+struct Erase {
+  enum class Kind { kNone, kCharacters, kLine, kBelow };
+  Kind kind = Kind::kNone;
+  int count = 0;  // cells, for ECH
+};
+
+// Which cells of each row differ to the eye from what the terminal shows, as the frame is
+// started: the rows below the one being drawn are untouched, so their counts stay true.
+struct RowChanges {
+  std::array<int, kRows + 1> count{};
+  std::array<int, kRows + 1> last{};  // the last changed column, 0 for none
+};
+
+// Writes cells and keeps track of what the terminal shows: its cells (a blank's foreground
+// may differ from the frame's, as no one can see it), where its cursor stands and the
+// attribute its pen draws in. A column of 0 means the cursor's place is not known: after a
+// glyph some terminals draw two cells wide, and after the last column, where with autowrap
+// off the cursor stays put.
+class Painter {
+ public:
+  Painter(const TerminalImage& shown, const Frame& next, const RenderOptions& options)
+      : options_(&options),
+        next_(&next),
+        image_(shown.frame),
+        pen_(shown.pen),
+        column_(shown.frame.cursor_column),
+        row_(shown.frame.cursor_row) {
+    for (int row = 1; row <= kRows; ++row) {
+      for (int column = 1; column <= kColumns; ++column) {
+        if (!Changed(column, row)) continue;
+        ++changes_.count[row];
+        changes_.last[row] = column;
+      }
+    }
+    blank_tail_ = kColumns * kRows;
+    while (blank_tail_ > 0 && IsDefaultBlank(next.cells[blank_tail_ - 1])) --blank_tail_;
+  }
+
+  // Draws the changed cells of `row`, or erases them where that is shorter.
+  void PaintRow(int row) {
+    if (changes_.count[row] > 0) PaintFrom(1, row, true);
+  }
+
+  // Brings the cursor to (column, row) the shortest way, counting the pen change drawing
+  // `target` there would need; not at all when it is already there.
+  void Reach(int column, int row, const Cell* target) {
+    if (column_ == column && row_ == row) return;
+    Move move = ShortestMove(column_, row_, column, row);
+    std::uint8_t rewrite_pen = pen_;
+    if (column_ != 0 && column_ < column) ConsiderRewrite(move, column, row, target, rewrite_pen);
+    if (move.Jumps()) jumped_ = true;
+    out_ += move.bytes;
+    if (move.kind == Move::Kind::kRewrite) {
+      SetPen(rewrite_pen);
+      for (int c = column_; c < column; ++c) Put(c, row);
+    }
+    column_ = column;
+    row_ = row;
+  }
+
+  bool erased_below() const { return erased_below_; }
+  // Stretches of cells drawn or erased one after another, each begun by a cursor move.
+  int runs() const { return runs_; }
+
+  TerminalImage Image() const {
+    TerminalImage image{image_, pen_};
+    image.frame.cursor_column = next_->cursor_column;
+    image.frame.cursor_row = next_->cursor_row;
+    return image;
+  }
+  std::string Take() { return std::move(out_); }
+
+ private:
+  // Draws the changed cells of `row` from `first` on. With `may_erase_line`, the first
+  // changed blank also tries erasing the whole rest of the row and drawing what is left.
+  void PaintFrom(int first, int row, bool may_erase_line) {
+    int writing_to = 0;  // cells up to here were found shorter to write than to erase
+    for (int column = first; column <= kColumns; ++column) {
+      if (!Changed(column, row)) continue;
+      if (column > writing_to && IsDefaultBlank(next_->at(column, row))) {
+        int last = column;
+        const Erase erase = ChooseErase(column, row, last);
+        if (erase.kind == Erase::Kind::kLine || erase.kind == Erase::Kind::kBelow) {
+          ApplyErase(erase, column, row);
+          erased_below_ = erase.kind == Erase::Kind::kBelow;
+          return;
+        }
+        if (may_erase_line) {
+          DrawRestOfRowTheShorterWay(column, row);
+          return;
+        }
+        if (erase.kind == Erase::Kind::kCharacters) {
+          ApplyErase(erase, column, row);
+          continue;
+        }
+        writing_to = last;
+      }
+      Reach(column, row, &next_->at(column, row));
+      Draw(column, row);
+    }
+  }
+
+  // The rest of the row from the changed blank at `column` drawn twice, as it is and after
+  // an EL there (which then needs only the cells that are not blank), and the shorter kept.
+  void DrawRestOfRowTheShorterWay(int column, int row) {
+    Painter as_is = *this;
+    as_is.out_.clear();
+    as_is.PaintFrom(column, row, false);
+    Painter erased = *this;
+    erased.out_.clear();
+    erased.ApplyErase(Erase{Erase::Kind::kLine}, column, row);
+    erased.PaintFrom(column, row, false);
+    Painter& shorter = erased.out_.size() < as_is.out_.size() ? erased : as_is;
+    std::string out = std::move(out_);
+    out += shorter.out_;
+    *this = std::move(shorter);
+    out_ = std::move(out);
+  }
+
+  bool Changed(int column, int row) const {
+    return !LookTheSame(image_.at(column, row), next_->at(column, row));
+  }
+
+  // A blank in the terminal's default background, which an erase leaves behind.
+  bool IsDefaultBlank(const Cell& cell) const {
+    return IsBlank(cell.code) &&
+           Background(cell.attribute) == Background(options_->startup_attribute);
+  }
+
+  int SgrLength(std::uint8_t from, std::uint8_t to) const {
+    return static_cast<int>(ShortestSgr(from, to, options_->startup_attribute).size());
+  }
+
+  // Bytes of SGR before `cell` can be drawn from `pen`.
+  int PenCost(std::uint8_t pen, const Cell* cell) const {
+    return cell == nullptr || Draws(pen, *cell) ? 0 : SgrLength(pen, cell->attribute);
+  }
+
+  int GlyphLength(std::uint8_t code) const {
+    if (options_->ascii_stand_ins) return 1;
+    const char32_t cp = kCp437ToUnicode[code];
+    return cp < 0x80 ? 1 : cp < 0x800 ? 2 : 3;
+  }
+
+  // Rewriting the cells between the cursor and `column` in some pen instead of `move`,
+  // when that and the pen change for `target` are shorter. The pens worth trying: the one
+  // drawing now, the one `target` needs, and the one a cell of the gap that is not blank
+  // needs (every such cell must share it).
+  void ConsiderRewrite(Move& move, int column, int row, const Cell* target,
+                       std::uint8_t& rewrite_pen) const {
+    int glyphs = 0;
+    std::uint8_t needed = pen_;
+    bool needs_one = false;
+    for (int c = column_; c < column; ++c) {
+      const Cell& cell = next_->at(c, row);
+      if (options_->wide_glyphs && !IsAsciiGlyph(cell.code)) return;
+      glyphs += GlyphLength(cell.code);
+      if (glyphs > static_cast<int>(move.bytes.size()) + 8) return;
+      if (IsBlank(cell.code)) continue;
+      if (needs_one && needed != cell.attribute) return;
+      needed = cell.attribute;
+      needs_one = true;
+    }
+    const std::string vertical = VerticalStep(row_, row);
+    int best = static_cast<int>(move.bytes.size()) + PenCost(pen_, target);
+    const auto consider = [&](std::uint8_t pen) {
+      for (int c = column_; c < column; ++c) {
+        if (!Draws(pen, next_->at(c, row))) return;
+      }
+      const int cost =
+          static_cast<int>(vertical.size()) + SgrLength(pen_, pen) + glyphs + PenCost(pen, target);
+      if (cost >= best) return;
+      best = cost;
+      move = Move{Move::Kind::kRewrite, row - row_, vertical};
+      rewrite_pen = pen;
+    };
+    consider(pen_);
+    if (target != nullptr) consider(target->attribute);
+    if (needs_one) consider(needed);
+  }
+
+  // Whether to erase the changed blank at (column, row) and the run of default blanks the
+  // frame has from there, and how; `last` is set to the run's last changed cell. An erase
+  // is drawn in the default attribute (SGR 0): terminals differ in what colours an erased
+  // cell takes from the pen (xterm its background, some none), but every one blanks it in
+  // its default colours under SGR 0, and those are exactly the startup attribute's blanks.
+  Erase ChooseErase(int column, int row, int& last) const {
+    int end = column;
+    while (end < kColumns && IsDefaultBlank(next_->at(end + 1, row))) ++end;
+    for (int c = column; c <= end; ++c) {
+      if (Changed(c, row)) last = c;
+    }
+    const Cell& first = next_->at(column, row);
+    int write =
+        (Draws(pen_, first) ? 0 : SgrLength(pen_, options_->startup_attribute)) + last - column + 1;
+    int erase = SgrLength(pen_, options_->startup_attribute);
+    Erase choice;
+    if (end < kColumns) {
+      choice = Erase{Erase::Kind::kCharacters, last - column + 1};
+      erase += CsiLength(choice.count);
+      // ECH leaves the cursor where it was; writing would have moved it past the run.
+      if (changes_.last[row] > end) {
+        erase += CsiLength(last + 1 - column);
+      } else if (IsLastChange(row)) {
+        // Then the cursor goes where the frame wants it: often back to the run's start, as
+        // when typed text is taken away (BS BS BS ESC[3X rather than BS BS BS, 3 blanks
+        // and BS BS BS).
+        write += MoveLength(last + 1, row);
+        erase += MoveLength(column, row);
+      }
+    } else {
+      choice = Erase{Erase::Kind::kLine};
+      erase += 3;
+      if ((row - 1) * kColumns + column - 1 >= blank_tail_) {
+        choice.kind = Erase::Kind::kBelow;
+        // Each changed row below would take at least a move and a cell.
+        for (int r = row + 1; r <= kRows; ++r) {
+          write += changes_.count[r] + (changes_.count[r] > 0 ? 1 : 0);
+        }
+      }
+    }
+    return erase < write ? choice : Erase{};
+  }
+
+  // Whether nothing after `row` changes.
+  bool IsLastChange(int row) const {
+    for (int r = row + 1; r <= kRows; ++r) {
+      if (changes_.count[r] > 0) return false;
+    }
+    return true;
+  }
+
+  // Bytes of the final move from (column, row) to the frame's cursor.
+  int MoveLength(int column, int row) const {
+    if (column == next_->cursor_column && row == next_->cursor_row) return 0;
+    return static_cast<int>(
+        ShortestMove(column, row, next_->cursor_column, next_->cursor_row).bytes.size());
+  }
+
+  // An EL or ED may start at any default blank before `column` as well: the frame wants
+  // those cells blank anyway. The start the cursor reaches in the fewest bytes (the first
+  // column is often a CR or an `ESC[9H` away).
+  // Only for the frame's last change (an ED always is), so that the move on from there is
+  // the final one.
+  int CheaperStart(int column, int row, bool below) const {
+    int start = column;
+    while (start > 1 && IsDefaultBlank(next_->at(start - 1, row))) --start;
+    if (start == column || (column_ == column && row_ == row)) return column;
+    if (!below && !IsLastChange(row)) return column;
+    for (int c = column; c <= kColumns; ++c) {
+      if (!IsDefaultBlank(next_->at(c, row))) return column;
+    }
+    const auto length = [this, row](int c) {
+      const int to = c == column_ && row == row_
+                         ? 0
+                         : static_cast<int>(ShortestMove(column_, row_, c, row).bytes.size());
+      return to + MoveLength(c, row);
+    };
+    return length(start) < length(column) ? start : column;
+  }
+
+  void ApplyErase(const Erase& erase, int column, int row) {
+    if (erase.kind == Erase::Kind::kLine || erase.kind == Erase::Kind::kBelow) {
+      column = CheaperStart(column, row, erase.kind == Erase::Kind::kBelow);
+    }
+    Reach(column, row, nullptr);
+    SetPen(options_->startup_attribute);
+    StartRun();
+    const Cell blank{' ', options_->startup_attribute};
+    int end = kColumns;
+    switch (erase.kind) {
+      case Erase::Kind::kCharacters:
+        out_ += Csi(erase.count, 'X');
+        end = column + erase.count - 1;
+        break;
+      case Erase::Kind::kLine:
+        out_ += "\x1b[K";
+        break;
+      case Erase::Kind::kBelow:
+        out_ += "\x1b[J";
+        std::fill(image_.cells.begin() + row * kColumns, image_.cells.end(), blank);
+        break;
+      case Erase::Kind::kNone:
+        return;
+    }
+    for (int c = column; c <= end; ++c) image_.at(c, row) = blank;
+  }
+
+  void StartRun() {
+    if (runs_ == 0 || jumped_) ++runs_;
+    jumped_ = false;
+  }
+
+  // Draws the frame's cell at the cursor, changing the pen first if it does not draw it.
+  void Draw(int column, int row) {
+    StartRun();
+    const Cell& cell = next_->at(column, row);
+    if (!Draws(pen_, cell)) SetPen(PenFor(column, row));
+    Put(column, row);
+  }
+
+  // The pen to draw (column, row) in. A blank takes any pen of its background: the one the
+  // next cell that is not blank needs, when it shares that background, so the row needs no
+  // second change; else the cheaper of its own attribute and the pen with only the
+  // background changed.
+  std::uint8_t PenFor(int column, int row) const {
+    const Cell& cell = next_->at(column, row);
+    if (!IsBlank(cell.code)) return cell.attribute;
+    for (int c = column + 1; c <= kColumns; ++c) {
+      const Cell& later = next_->at(c, row);
+      if (IsBlank(later.code)) continue;
+      if (Draws(later.attribute, cell)) return later.attribute;
+      break;
+    }
+    const auto recoloured = static_cast<std::uint8_t>((pen_ & 0x8F) | (cell.attribute & 0x70));
+    return SgrLength(pen_, recoloured) < SgrLength(pen_, cell.attribute) ? recoloured
+                                                                         : cell.attribute;
+  }
+
+  // Sends the frame's glyph at the cursor in the current pen.
+  void Put(int column, int row) {
+    const std::uint8_t code = next_->at(column, row).code;
+    if (options_->ascii_stand_ins) {
+      out_ += AsciiStandIn(code);
+    } else {
+      AppendCp437AsUtf8(out_, code);
+    }
+    image_.at(column, row) = Cell{code, pen_};
+    const bool one_column =
+        options_->ascii_stand_ins || !options_->wide_glyphs || IsAsciiGlyph(code);
+    column_ = one_column && column_ < kColumns ? column_ + 1 : 0;
+  }
+
+  void SetPen(std::uint8_t attribute) {
+    if (attribute == pen_) return;
+    out_ += ShortestSgr(pen_, attribute, options_->startup_attribute);
+    pen_ = attribute;
+  }
+
+  const RenderOptions* options_;
+  const Frame* next_;
+  Frame image_;
+  std::string out_;
+  RowChanges changes_;
+  int blank_tail_ = 0;  // the frame's cells from this index on are all default blanks
+  std::uint8_t pen_;
+  int column_;
+  int row_;
+  int runs_ = 0;
+  bool jumped_ = false;
+  bool erased_below_ = false;
+};
+
+}  // namespace
+
+bool LookTheSame(const Cell& shown, const Cell& wanted) {
+  if (IsBlank(shown.code) != IsBlank(wanted.code)) return false;
+  if (IsBlank(shown.code)) return Background(shown.attribute) == Background(wanted.attribute);
+  return shown == wanted;
+}
+
+std::string SelectGraphicRendition(std::uint8_t attribute, const RenderOptions& options) {
+  return SgrFromReset(attribute, options.startup_attribute);
+}
+
+std::string RenderFirstPicture(TerminalImage& shown, const RenderOptions& options) {
+  shown.frame = BlankFrame(options.startup_attribute);
+  shown.pen = options.startup_attribute;
+  // SGR 0 first: ED (ECMA-48 8.3.39) blanks in the current background colour.
+  return SelectGraphicRendition(options.startup_attribute, options) + "\x1b[2J\x1b[H";
+}
+
+namespace {
+
+// Draws `next` over what `shown` has, row by row, and ends with the cursor in its place.
+Painter Paint(const TerminalImage& shown, const Frame& next, const RenderOptions& options) {
+  Painter painter(shown, next, options);
+  for (int row = 1; row <= kRows && !painter.erased_below(); ++row) painter.PaintRow(row);
+  painter.Reach(next.cursor_column, next.cursor_row, nullptr);
+  return painter;
+}
+
+// Whether clearing the screen and drawing `next` afresh might beat `direct` bytes: only
+// when many cells must go blank (else the direct way, which sends only what changed, is
+// as short), and when `next`'s glyphs (all but its blanks in the default colours) and the
+// clear itself come to fewer bytes.
+bool WorthClearing(const Frame& shown, const Frame& next, const RenderOptions& options,
+                   std::size_t direct) {
+  constexpr int kFewestBlanked = kColumns / 2;
+  std::size_t bytes = 4;
+  int blanked = 0;
+  for (std::size_t i = 0; i < next.cells.size(); ++i) {
+    const Cell& cell = next.cells[i];
+    const char32_t cp = kCp437ToUnicode[cell.code];
+    if (cp == U' ' && Background(cell.attribute) == Background(options.startup_attribute)) {
+      if (!LookTheSame(shown.cells[i], cell)) ++blanked;
+      continue;
+    }
+    bytes += options.ascii_stand_ins || cp < 0x80 ? 1 : cp < 0x800 ? 2 : 3;
+  }
+  return blanked >= kFewestBlanked && bytes < direct;
+}
+
+}  // namespace
+
+std::string Render(TerminalImage& shown, const Frame& next, const RenderOptions& options) {
+  Painter painter = Paint(shown, next, options);
+  std::string bytes = painter.Take();
+  TerminalImage image = painter.Image();
+  int runs = painter.runs();
+  if (WorthClearing(shown.frame, next, options, bytes.size())) {
+    // Much of the screen goes blank: clearing it (ED 2 in the default colours, the cursor
+    // staying put) and drawing what is left may be shorter.
+    TerminalImage cleared{BlankFrame(options.startup_attribute), options.startup_attribute};
+    cleared.frame.cursor_column = shown.frame.cursor_column;
+    cleared.frame.cursor_row = shown.frame.cursor_row;
+    Painter redraw = Paint(cleared, next, options);
+    std::string clear =
+        ShortestSgr(shown.pen, options.startup_attribute, options.startup_attribute) + "\x1b[2J" +
+        redraw.Take();
+    if (clear.size() < bytes.size()) {
+      bytes = std::move(clear);
+      image = redraw.Image();
+      runs = redraw.runs() + 1;
+    }
+  }
+  shown = image;
+  if (options.synchronized_output && runs > 1 && bytes.size() >= kSynchronizedOutputAtLeast) {
+    // A frame this large may reach the terminal in more than one read, and the terminal
+    // could show the first part before the rest arrives: it is held until the end mark.
+    return kBeginSynchronizedUpdate + bytes + kEndSynchronizedUpdate;
+  }
+  return bytes;
+}
+
+}  // namespace console

@@ -1,0 +1,52 @@
+// The questions the terminal backend asks the terminal at start, and what their answers
+// (decoded by the key decoder as TerminalReply events) say.
+#pragma once
+
+#include <optional>
+
+#include "console/terminal/input_event.h"
+
+namespace console {
+
+// DECRQM for synchronized output (private mode 2026) and for autowrap (mode 7): a terminal
+// that knows a mode answers `CSI ? mode ; state $ y`. One that does not ignores the
+// question, and nothing waits for an answer.
+inline constexpr int kSynchronizedOutputMode = 2026;
+inline constexpr int kAutowrapMode = 7;
+inline constexpr char kAskSynchronizedOutput[] = "\x1b[?2026$p";
+inline constexpr char kAskAutowrap[] = "\x1b[?7$p";
+
+// Draws a shade block at the start of row 2 and asks where the cursor went (CPR). The
+// answer's column says how wide the terminal draws such glyphs: 2 after one cell, 3 after
+// two. On a one-row terminal the block lands on row 1; the column still tells. Meant to go
+// out before the first picture, which clears the block away.
+inline constexpr char kAskGlyphWidth[] = "\x1b[2H\u2592\x1b[6n";
+
+// What a reply says of the glyph width: true when the block took two cells or more.
+inline std::optional<bool> WideGlyphsFrom(const TerminalReply& reply) {
+  if (reply.kind != TerminalReply::Kind::kCursorPosition) return std::nullopt;
+  return reply.second != 2;
+}
+
+// Whether a reply says the terminal has synchronized output: the mode is known to it,
+// set, reset or permanently set.
+inline bool SynchronizedOutputFrom(const TerminalReply& reply) {
+  return reply.kind == TerminalReply::Kind::kMode && reply.first == kSynchronizedOutputMode &&
+         (reply.second == mode_state::kSet || reply.second == mode_state::kReset ||
+          reply.second == mode_state::kPermanentlySet);
+}
+
+// What a reply says autowrap was before the program turned it off: nullopt when the reply
+// is about something else or the terminal does not know the mode.
+inline std::optional<bool> AutowrapFoundFrom(const TerminalReply& reply) {
+  if (reply.kind != TerminalReply::Kind::kMode || reply.first != kAutowrapMode) {
+    return std::nullopt;
+  }
+  if (reply.second == mode_state::kSet || reply.second == mode_state::kPermanentlySet) return true;
+  if (reply.second == mode_state::kReset || reply.second == mode_state::kPermanentlyReset) {
+    return false;
+  }
+  return std::nullopt;
+}
+
+}  // namespace console
