@@ -564,7 +564,9 @@ TEST(KeyDecoderFloodTest, RandomBytesGiveOnlyRealKeys) {
     ASSERT_LE(console::KeyDecoderProbe::HeldBytes(decoder), KeyDecoder::kMaxHeldBytes);
   }
   std::set<KeyEvent::Kind> kinds;  // so the check below is not passed by making no keys
+  bool saw_break = false;
   for (const auto& event : keys) {
+    saw_break = saw_break || std::holds_alternative<BreakEvent>(event);
     const auto* key_event = std::get_if<KeyEvent>(&event);
     if (key_event == nullptr) continue;  // a reply the random bytes happened to form
     const KeyEvent& key = *key_event;
@@ -581,8 +583,8 @@ TEST(KeyDecoderFloodTest, RandomBytesGiveOnlyRealKeys) {
         break;
     }
   }
-  EXPECT_EQ(kinds, (std::set{KeyEvent::Kind::kCode, KeyEvent::Kind::kExtended,
-                             KeyEvent::Kind::kBreak}));
+  EXPECT_EQ(kinds, (std::set{KeyEvent::Kind::kCode, KeyEvent::Kind::kExtended}));
+  EXPECT_TRUE(saw_break);
 }
 
 TEST(KeyDecoderFloodTest, EndlessParametersStayBounded) {

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "console/scripted_backend.h"
+#include "console/scripted/scripted_backend.h"
 
 namespace journeys {
 namespace {

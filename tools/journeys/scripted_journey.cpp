@@ -5,12 +5,13 @@
 #include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <variant>
 
-#include "console/browser_keys.h"
+#include "console/web/browser_keys.h"
 #include "console/cp437.h"
 #include "console/program.h"
 #include "console/random_source.h"
-#include "console/scripted_backend.h"
+#include "console/scripted/scripted_backend.h"
 #include "movecount/experiment.h"
 #include "sortbench/main_menu.h"
 
@@ -25,7 +26,7 @@ constexpr std::int64_t kPatienceMs = 30 * 60 * 1000;
 // Thrown through the program once the journey has taken its last step.
 struct JourneyOver {};
 
-console::KeyEvent PcKey(std::string_view name, int line) {
+console::KeyboardEvent PcKey(std::string_view name, int line) {
   const KeyName split = SplitKeyName(name);
   const auto key = console::KeyForBrowserKey(
       console::BrowserKey{split.key, split.shift, split.alt, split.ctrl, false, {}});
@@ -70,32 +71,20 @@ class JourneyBackend final : public console::Backend {
     Take();
   }
 
-  void WaitForKeys(std::optional<Micros> deadline, std::vector<console::KeyEvent>& keys) override {
-    for (;;) {
-      idle_ = !deadline;
-      Take(!deadline || *deadline > inner_.Now());
-      idle_ = false;
-      if (Over()) throw JourneyOver{};
-      std::optional<Micros> until = deadline;
-      if (wake_ && (!until || *wake_ < *until)) until = wake_;
-      const std::size_t before = keys.size();
-      inner_.WaitForKeys(until, keys);
-      pending_ -= keys.size() - before;
-      if (!keys.empty() || inner_.BreakSignalled()) return;
-      if (deadline && inner_.Now() >= *deadline) return TakeAfterTimePassed();
-    }
-  }
-
-  void SleepUntil(Micros deadline) override {
-    for (;;) {
-      Take(deadline > inner_.Now());
-      if (Over()) throw JourneyOver{};
-      if (!wake_ || *wake_ >= deadline) {
-        inner_.SleepUntil(deadline);
-        return TakeAfterTimePassed();
-      }
-      inner_.SleepUntil(*wake_);
-    }
+  // Takes the steps whose moment has come, then waits once on the virtual clock: to the
+  // deadline, the journey's next wake-up, or a key the script or a break brings. Keys a
+  // step presses go straight into the console's queue, so a wait that pressed some ends.
+  void WaitOnce(std::optional<Micros> deadline) override {
+    idle_ = !deadline;
+    pressed_ = false;
+    Take(!deadline || *deadline > inner_.Now());
+    idle_ = false;
+    if (Over()) throw JourneyOver{};
+    if (pressed_) return;
+    std::optional<Micros> until = deadline;
+    if (wake_ && (!until || *wake_ < *until)) until = wake_;
+    inner_.WaitOnce(until);
+    if (deadline && inner_.Now() >= *deadline) TakeAfterTimePassed();
   }
 
   Micros Now() override { return inner_.Now(); }
@@ -163,9 +152,15 @@ class JourneyBackend final : public console::Backend {
     return out.str();
   }
 
-  void Press(console::KeyEvent key) {
-    if (key.kind != console::KeyEvent::Kind::kBreak) ++pending_;
-    inner_.KeyAt(inner_.NowMs(), key);
+  void Press(const console::KeyboardEvent& event) {
+    pressed_ = true;
+    // The patience runs from the last key, which never passes through the inner script.
+    inner_.SetIdleLimitMs(inner_.NowMs() + kPatienceMs);
+    if (const auto* key = std::get_if<console::KeyEvent>(&event)) {
+      Deliver(*key);
+    } else {
+      inner_.BreakAt(inner_.NowMs());
+    }
   }
 
   bool TakeOne(const Step& step, bool waiting) {
@@ -199,7 +194,7 @@ class JourneyBackend final : public console::Backend {
         if (step.screen.placeholder) {
           // The next screen the program waits on, with every key before it taken, that is
           // not the one taken before.
-          if (!waiting || pending_ > 0 || (last_screen_ && *last_screen_ == inner_.shown())) {
+          if (!waiting || (last_screen_ && *last_screen_ == inner_.shown())) {
             return false;
           }
           result_.recorded.emplace_back(step.screen.line, inner_.shown());
@@ -221,7 +216,7 @@ class JourneyBackend final : public console::Backend {
   std::optional<Micros> wake_;
   std::string change_;
   std::optional<console::Frame> last_screen_;
-  std::size_t pending_ = 0;  // keys pressed and not yet read
+  bool pressed_ = false;     // this wait's steps pressed a key
   bool idle_ = false;        // the program waits for a key with no time limit
 };
 
