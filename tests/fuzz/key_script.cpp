@@ -49,6 +49,9 @@ const std::vector<std::uint8_t>& AllScanCodes() {
     for (int c = 0; c < 128; ++c) {
       if (const auto code = pc::AltKeyScanCode(static_cast<char>(c))) given.set(*code);
     }
+    // The enhanced keyboard's own codes for keys that otherwise type a control code:
+    // Alt-Esc, Alt-Backspace, Shift-Tab, Alt-Enter and Alt-Tab.
+    for (const int code : {1, 14, 15, 28, 165}) given.set(static_cast<std::size_t>(code));
     std::vector<std::uint8_t> out;
     for (std::size_t code = 0; code < given.size(); ++code) {
       if (given.test(code)) out.push_back(static_cast<std::uint8_t>(code));
