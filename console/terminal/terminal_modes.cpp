@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "console/terminal/system_call.h"
+#include "console/terminal/terminal_queries.h"
 
 #include "console/terminal/posix_only.h"  // last: it forbids what the headers above may declare
 
@@ -77,6 +78,15 @@ bool TerminalModes::InForeground() const {
 }
 
 void TerminalModes::RestoreTermios() const { tcsetattr(in_, TCSANOW, &saved_); }
+
+std::string TerminalModes::StartBytes() { return std::string(kAskAutowrap) + kStartModes; }
+
+bool TerminalModes::TakeReply(const TerminalReply& reply) {
+  const auto found = AutowrapFoundFrom(reply);
+  if (!found) return false;
+  autowrap_found_off_.store(!*found, std::memory_order_relaxed);
+  return true;
+}
 
 std::string_view TerminalModes::RestoreBytes() const {
   if (autowrap_found_off_.load(std::memory_order_relaxed)) {

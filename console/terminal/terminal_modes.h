@@ -6,8 +6,10 @@
 
 #include <atomic>
 #include <optional>
+#include <string>
 #include <string_view>
 
+#include "console/terminal/input_event.h"
 #include "console/terminal/undo_steps.h"
 
 namespace console {
@@ -45,9 +47,13 @@ class TerminalModes {
   // The bytes that put the screen modes back as found. Async-signal-safe.
   std::string_view RestoreBytes() const;
 
-  // What the terminal said autowrap was when the program started (it is turned off for
-  // the run): what the restore puts back. Unanswered, autowrap is taken to have been on.
-  void SetAutowrapFound(bool on) { autowrap_found_off_.store(!on, std::memory_order_relaxed); }
+  // What sets the start modes: first the question how autowrap was found (asked before
+  // it is turned off, so that the answer tells how it was), then the modes.
+  static std::string StartBytes();
+  // Takes the terminal's answer to that question, and returns whether `reply` was it.
+  // The restore then puts autowrap back as the answer said; unanswered, autowrap is taken
+  // to have been on.
+  bool TakeReply(const TerminalReply& reply);
 
  private:
   // raw_, from the modes as found and whether this process is the terminal's foreground.

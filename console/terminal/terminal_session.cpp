@@ -1,7 +1,5 @@
 #include "console/terminal/terminal_session.h"
 
-#include "console/terminal/terminal_queries.h"
-
 #include "console/terminal/posix_only.h"  // last: it forbids what the headers above may declare
 
 namespace console {
@@ -26,8 +24,7 @@ void TerminalSession::StartModes() {
   undo_.Push([this] {
     if (!writer_.abandoned() && modes_.InForeground()) writer_.WriteLast(modes_.RestoreBytes());
   });
-  // Asked before autowrap is turned off, so that the answer tells how it was found.
-  writer_.WriteAll(std::string(kAskAutowrap) + TerminalModes::kStartModes);
+  writer_.WriteAll(TerminalModes::StartBytes());
 }
 
 void TerminalSession::ReEnterRawMode() {
