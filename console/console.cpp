@@ -16,13 +16,9 @@ void Console::SetWindow(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::
   screen_.SetWindow(x1, y1, x2, y2);
 }
 
-void Console::ClearWindow() {
-  screen_.ClearWindow();
-}
+void Console::ClearWindow() { screen_.ClearWindow(); }
 
-void Console::MoveCursor(std::uint8_t column, std::uint8_t row) {
-  screen_.MoveCursor(column, row);
-}
+void Console::MoveCursor(std::uint8_t column, std::uint8_t row) { screen_.MoveCursor(column, row); }
 
 std::uint8_t Console::CursorColumn() const {
   return static_cast<std::uint8_t>(screen_.CursorColumn());
@@ -64,9 +60,7 @@ bool Console::KeyWaiting() {
   return keys_.HasCode();
 }
 
-std::uint8_t Console::ReadKeyCode() {
-  return ReadCode();
-}
+std::uint8_t Console::ReadKeyCode() { return ReadCode(); }
 
 std::uint8_t Console::ReadCode() {
   Show();
@@ -100,9 +94,7 @@ void Console::DelayMs(std::uint16_t ms) {
   if (ms != 0) WaitLoop(backend_, keys_, backend_.Now() + Micros{ms} * kMicrosPerMilli, false);
 }
 
-TimeOfDay Console::ReadTimeOfDay() {
-  return backend_.ReadTimeOfDay();
-}
+TimeOfDay Console::ReadTimeOfDay() { return backend_.ReadTimeOfDay(); }
 
 void Console::SeedRandomFromClock() {
   const TimeOfDay t = backend_.ReadTimeOfDay();
