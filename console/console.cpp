@@ -14,23 +14,14 @@ Console::Console(Backend& backend, RandomSource& random)
 
 void Console::SetWindow(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::uint8_t y2) {
   screen_.SetWindow(x1, y1, x2, y2);
-  Notify(ConsoleCall::kSetWindow);
 }
 
-void Console::ClearWindow() {
-  screen_.ClearWindow();
-  Notify(ConsoleCall::kClearWindow);
-}
+void Console::ClearWindow() { screen_.ClearWindow(); }
 
-void Console::MoveCursor(std::uint8_t column, std::uint8_t row) {
-  screen_.MoveCursor(column, row);
-  Notify(ConsoleCall::kMoveCursor);
-}
+void Console::MoveCursor(std::uint8_t column, std::uint8_t row) { screen_.MoveCursor(column, row); }
 
 std::uint8_t Console::CursorColumn() const {
-  const auto column = static_cast<std::uint8_t>(screen_.CursorColumn());
-  Notify(ConsoleCall::kCursorColumn);
-  return column;
+  return static_cast<std::uint8_t>(screen_.CursorColumn());
 }
 
 void Console::PutPart(std::string_view text) {
@@ -45,7 +36,6 @@ void Console::PutPart(const Fixed& number) {
 
 void Console::AfterWrite() {
   // The text is on the screen before a pending break ends the program.
-  Notify(ConsoleCall::kWrite);
   if (BreakPending()) EndWithBreak();
 }
 
@@ -67,16 +57,10 @@ void Console::RunGuarded(const GuardedCall& call) {
 bool Console::KeyWaiting() {
   Show();
   WaitLoop(backend_, keys_, backend_.Now(), true);
-  const bool waiting = keys_.HasCode();
-  Notify(ConsoleCall::kKeyWaiting);
-  return waiting;
+  return keys_.HasCode();
 }
 
-std::uint8_t Console::ReadKeyCode() {
-  const std::uint8_t code = ReadCode();
-  Notify(ConsoleCall::kReadKeyCode);
-  return code;
-}
+std::uint8_t Console::ReadKeyCode() { return ReadCode(); }
 
 std::uint8_t Console::ReadCode() {
   Show();
@@ -101,7 +85,6 @@ std::string Console::ReadLineInput() {
     if (done) break;
   }
   previous_line_ = editor.line();
-  Notify(ConsoleCall::kReadLineInput);
   return previous_line_;
 }
 
@@ -109,26 +92,17 @@ void Console::DelayMs(std::uint16_t ms) {
   Show();
   // Keys typed meanwhile stay in the queue for the next read.
   if (ms != 0) WaitLoop(backend_, keys_, backend_.Now() + Micros{ms} * kMicrosPerMilli, false);
-  Notify(ConsoleCall::kDelayMs);
 }
 
-TimeOfDay Console::ReadTimeOfDay() {
-  const TimeOfDay time = backend_.ReadTimeOfDay();
-  Notify(ConsoleCall::kReadTimeOfDay);
-  return time;
-}
+TimeOfDay Console::ReadTimeOfDay() { return backend_.ReadTimeOfDay(); }
 
 void Console::SeedRandomFromClock() {
   const TimeOfDay t = backend_.ReadTimeOfDay();
   random_.Seed(static_cast<std::uint32_t>(HundredthsSinceMidnight(t)));
-  Notify(ConsoleCall::kSeedRandomFromClock);
 }
 
 std::int32_t Console::RandomBelow(std::int32_t k) {
-  const auto value =
-      static_cast<std::int32_t>(random_.Below(k < 1 ? 1 : static_cast<std::uint32_t>(k)));
-  Notify(ConsoleCall::kRandomBelow);
-  return value;
+  return static_cast<std::int32_t>(random_.Below(k < 1 ? 1 : static_cast<std::uint32_t>(k)));
 }
 
 }  // namespace console

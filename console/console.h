@@ -32,49 +32,20 @@ struct Fixed {
   int width = 0;
 };
 
-class Console;
-
-// The public operations, as an observer is told of them.
-enum class ConsoleCall : std::uint8_t {
-  kSetWindow,
-  kClearWindow,
-  kMoveCursor,
-  kCursorColumn,
-  kWrite,  // WriteText or WriteLine
-  kBrightText,
-  kDimText,
-  kNormalText,
-  kKeyWaiting,
-  kReadKeyCode,
-  kReadLineInput,
-  kDelayMs,
-  kReadTimeOfDay,
-  kSeedRandomFromClock,
-  kRandomBelow,
-  kPresent,
-};
-
-// Told after each public operation of a Console that has it; checks in tests and fuzz
-// runs use it to look at the console (and whatever they know of the program) between
-// two operations. An operation that ends the program by a Ctrl-Break is not reported.
-class ConsoleObserver {
- public:
-  virtual ~ConsoleObserver() = default;
-  virtual void AfterCall(const Console& console, ConsoleCall call) = 0;
-};
-
+// The operations are virtual so that tests can look at the console between two of them
+// (a console of theirs that reports each); the programs use this one as it is.
 class Console {
  public:
   // Connects the console's key queue to `backend` for as long as the console lives.
   Console(Backend& backend, RandomSource& random);
-  ~Console() { backend_.ConnectKeys(nullptr); }
+  virtual ~Console() { backend_.ConnectKeys(nullptr); }
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
 
-  void SetWindow(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::uint8_t y2);
-  void ClearWindow();
-  void MoveCursor(std::uint8_t column, std::uint8_t row);
-  std::uint8_t CursorColumn() const;
+  virtual void SetWindow(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::uint8_t y2);
+  virtual void ClearWindow();
+  virtual void MoveCursor(std::uint8_t column, std::uint8_t row);
+  virtual std::uint8_t CursorColumn() const;
 
   // Writes each part in turn: a code page 437 string, a single code (char or uint8_t), a
   // Number or a Fixed. A pending Ctrl-Break ends the program after the text.
@@ -91,30 +62,21 @@ class Console {
     AfterWrite();
   }
 
-  void BrightText() {
-    screen_.BrightText();
-    Notify(ConsoleCall::kBrightText);
-  }
-  void DimText() {
-    screen_.DimText();
-    Notify(ConsoleCall::kDimText);
-  }
-  void NormalText() {
-    screen_.NormalText();
-    Notify(ConsoleCall::kNormalText);
-  }
+  virtual void BrightText() { screen_.BrightText(); }
+  virtual void DimText() { screen_.DimText(); }
+  virtual void NormalText() { screen_.NormalText(); }
 
-  bool KeyWaiting();
-  std::uint8_t ReadKeyCode();
+  virtual bool KeyWaiting();
+  virtual std::uint8_t ReadKeyCode();
   // One edited line of up to 126 characters, echoed at the cursor; returned without the
   // line end that Enter adds on screen.
-  std::string ReadLineInput();
+  virtual std::string ReadLineInput();
 
-  void DelayMs(std::uint16_t ms);
-  TimeOfDay ReadTimeOfDay();
-  void SeedRandomFromClock();
+  virtual void DelayMs(std::uint16_t ms);
+  virtual TimeOfDay ReadTimeOfDay();
+  virtual void SeedRandomFromClock();
   // Uniform in 0..k-1, k >= 1.
-  std::int32_t RandomBelow(std::int32_t k);
+  virtual std::int32_t RandomBelow(std::int32_t k);
 
   // Runs `call` through the backend (see Backend::RunGuarded). A break while it runs ends
   // the program as at a write; a crash ends it with exit code 255, the backend having
@@ -122,14 +84,13 @@ class Console {
   void RunGuarded(const GuardedCall& call);
 
   // Shows the current screen model; the runner calls it once more at the end.
-  void Present() {
-    Show();
-    Notify(ConsoleCall::kPresent);
-  }
+  virtual void Present() { Show(); }
   const Screen& screen() const { return screen_; }
 
-  // From now on `observer` (nullptr: none, the default) is told of every operation.
-  void SetObserver(ConsoleObserver* observer) { observer_ = observer; }
+ protected:
+  // After the text of a WriteText or WriteLine is on the screen: a pending Ctrl-Break
+  // ends the program.
+  virtual void AfterWrite();
 
  private:
   void PutPart(std::string_view text);
@@ -138,13 +99,8 @@ class Console {
   void PutPart(const Number& number);
   void PutPart(const Fixed& number);
 
-  void AfterWrite();
   void Show() { backend_.Present(screen_.frame()); }
   std::uint8_t ReadCode();
-  // One pointer test when no observer is set.
-  void Notify(ConsoleCall call) const {
-    if (observer_ != nullptr) observer_->AfterCall(*this, call);
-  }
   bool BreakPending();
   [[noreturn]] void EndWithBreak();
 
@@ -153,7 +109,6 @@ class Console {
   Screen screen_;
   KeyQueue keys_;
   std::string previous_line_;
-  ConsoleObserver* observer_ = nullptr;
 };
 
 }  // namespace console

@@ -4,6 +4,10 @@ namespace console {
 
 int RunProgram(Backend& backend, RandomSource& random, const ProgramBody& body) {
   Console console(backend, random);
+  return RunProgramOn(console, body);
+}
+
+int RunProgramOn(Console& console, const ProgramBody& body) {
   int code = 0;
   try {
     body(console);

@@ -15,4 +15,7 @@ using ProgramBody = std::function<void(Console&)>;
 // returns, the code of a ProgramExit that ends it. The last picture is shown either way.
 int RunProgram(Backend& backend, RandomSource& random, const ProgramBody& body);
 
+// The same on a console the caller made (a test's, which looks at it between operations).
+int RunProgramOn(Console& console, const ProgramBody& body);
+
 }  // namespace console

@@ -112,14 +112,27 @@ TimeOfDay ScriptedBackend::ReadTimeOfDay() {
 
 bool ScriptedBackend::BreakSignalled() { return break_at_ && *break_at_ <= now_; }
 
-ScriptedRun RunScripted(ScriptedBackend& backend, RandomSource& random, const ProgramBody& body) {
+namespace {
+
+template <class Run>
+ScriptedRun RunUntilStalled(const Run& run_program) {
   ScriptedRun run;
   try {
-    run.exit_code = RunProgram(backend, random, body);
+    run.exit_code = run_program();
   } catch (const ScriptExhausted& stalled) {
     run.stall = stalled.what();
   }
   return run;
+}
+
+}  // namespace
+
+ScriptedRun RunScripted(ScriptedBackend& backend, RandomSource& random, const ProgramBody& body) {
+  return RunUntilStalled([&] { return RunProgram(backend, random, body); });
+}
+
+ScriptedRun RunScripted(Console& console, const ProgramBody& body) {
+  return RunUntilStalled([&] { return RunProgramOn(console, body); });
 }
 
 }  // namespace console

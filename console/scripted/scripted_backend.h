@@ -95,5 +95,7 @@ struct ScriptedRun {
 
 // Runs `body` over `backend` to its end or until it waits for a key the script lacks.
 ScriptedRun RunScripted(ScriptedBackend& backend, RandomSource& random, const ProgramBody& body);
+// The same on a console the caller made over a scripted backend.
+ScriptedRun RunScripted(Console& console, const ProgramBody& body);
 
 }  // namespace console

@@ -202,8 +202,9 @@ void TerminalBackend::Take(const std::vector<InputEvent>& decoded) {
 }
 
 void TerminalBackend::TakeReply(const TerminalReply& reply) {
+  // The session's own question, asked as it started, is answered to the session.
+  if (session_.TakeReply(reply)) return;
   if (SynchronizedOutputFrom(reply)) options_.synchronized_output = true;
-  if (const auto found = AutowrapFoundFrom(reply)) session_.SetAutowrapFound(*found);
   if (const auto wide = WideGlyphsFrom(reply); wide && *wide != options_.wide_glyphs) {
     // What was drawn trusting one cell a glyph may be askew on this terminal: redrawn
     // once the read is done.

@@ -1,5 +1,6 @@
-// The questions the terminal backend asks the terminal at start, and what their answers
-// (decoded by the key decoder as TerminalReply events) say.
+// The questions asked of the terminal at start, and what their answers (decoded by the
+// key decoder as TerminalReply events) say. Each answer goes to whoever asked: autowrap's
+// to the session's modes, which put it back at the end; the others to the backend.
 #pragma once
 
 #include <optional>

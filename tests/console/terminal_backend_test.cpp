@@ -253,6 +253,18 @@ class Backend : public Pty {
   std::optional<TerminalBackend> backend_;
 };
 
+// The session asked how autowrap was found; its answer, read among the keys, reaches the
+// session and not the backend's own questions, and the restore follows it.
+TEST_F(Backend, TheAutowrapAnswerReadAmongKeysReachesTheSessionThatAsked) {
+  Type("a\x1b[?7;2$yb");
+  EXPECT_EQ(Keys(backend_->Now() + 50 * kMicrosPerMilli),
+            (std::vector{KeyEvent::Code('a'), KeyEvent::Code('b')}));
+  Output();
+  backend_.reset();
+  session_.reset();
+  EXPECT_EQ(Output(), "\x1b[0m") << "autowrap was off: it stays off";
+}
+
 TEST_F(Backend, KeysTypedDuringASleepStayQueued) {
   Type("ab");
   const Micros start = backend_->Now();
@@ -397,7 +409,7 @@ TEST_F(Backend, ACursorReportFromRowOneIsAnAnswerNotShiftF3) {
 TEST_F(Pty, AutowrapIsGivenBackAsTheTerminalSaidItWas) {
   {
     TerminalSession session(slave_, slave_);
-    session.SetAutowrapFound(false);
+    EXPECT_TRUE(session.TakeReply({TerminalReply::Kind::kMode, kAutowrapMode, mode_state::kReset}));
     Output();
   }
   EXPECT_EQ(Output(), "\x1b[0m") << "autowrap was off: it stays off";

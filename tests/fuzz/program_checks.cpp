@@ -292,10 +292,12 @@ CheckedRun RunChecked(console::ScriptedBackend& backend, console::RandomSource& 
   CheckerType checker(backend, hook);
   CheckedRun result;
   try {
-    result.run = console::RunScripted(backend, random, [&](console::Console& console) {
+    {
+      console::ObservedConsole console(backend, random);
       console.SetObserver(&checker);
-      body(console, checker);
-    });
+      result.run = console::RunScripted(
+          console, [&](console::Console& observed) { body(observed, checker); });
+    }
     checker.CheckEnd(result.run);
   } catch (const InvariantBroken& broken) {
     result.fault = broken.what();

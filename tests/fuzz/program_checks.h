@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "console/random_source.h"
 #include "console/scripted/scripted_backend.h"
+#include "tests/support/observed_console.h"
 
 namespace fuzz {
 

@@ -18,6 +18,7 @@
 #include "sortbench/frames.h"
 #include "sortbench/main_menu.h"
 #include "tests/sort_check/reference_sorts.h"
+#include "tests/support/observed_console.h"
 
 namespace sortbench {
 namespace {
@@ -277,7 +278,7 @@ TEST(SortMethodNameTest, StaysOnScreenForTheWholeOfASlowRun) {
     backend.RecordHistory();
     backend.KeyAt(kRunMs + 1000, KeyEvent::Code(' '));
     console::ScriptedRandom random;
-    console::Console console(backend, random);
+    console::ObservedConsole console(backend, random);
     SlowSort slowSort(backend, kRunMs);
     console.SetObserver(&slowSort);
     Workbench bench(console);
