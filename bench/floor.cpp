@@ -85,7 +85,8 @@ class FloorSearch {
     for (std::size_t i = 0; i < to_.cells.size(); ++i) {
       if (console::LookTheSame(from_.cells[i], to_.cells[i])) continue;
       wanted[to_.cells[i].attribute] = true;
-      if (IsBlank(to_.cells[i].code)) backgrounds[console::Background(to_.cells[i].attribute)] = true;
+      if (IsBlank(to_.cells[i].code))
+        backgrounds[console::Background(to_.cells[i].attribute)] = true;
     }
     std::array<bool, 256> with_backgrounds = wanted;
     for (int a = 0; a < 256; ++a) {
@@ -191,8 +192,9 @@ class FloorSearch {
             std::vector<std::array<int, kColumns + 1>>& end) {
     const Cell& cell = to_.at(c, row);
     if (Draws(pens_[p], cell)) {
-      const int written = here + (console::kCp437ToUnicode[cell.code] < 0x80 ? 1
-                                  : console::kCp437ToUnicode[cell.code] < 0x800 ? 2 : 3);
+      const int written = here + (console::kCp437ToUnicode[cell.code] < 0x80    ? 1
+                                  : console::kCp437ToUnicode[cell.code] < 0x800 ? 2
+                                                                                : 3);
       if (c == kColumns) {
         Lower(end[p][0], written);  // the cursor stays put past the last column: not known
       } else {

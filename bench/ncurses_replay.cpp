@@ -21,16 +21,16 @@ namespace {
 using console::Frame;
 
 // PC colour numbers (blue=1, red=4) as ncurses' ANSI ones (red=1, blue=4).
-constexpr std::array<short, 8> kPcToCursesColour = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,
-                                                     COLOR_CYAN,  COLOR_RED,     COLOR_MAGENTA,
-                                                     COLOR_YELLOW, COLOR_WHITE};
+constexpr std::array<short, 8> kPcToCursesColour = {COLOR_BLACK,  COLOR_BLUE, COLOR_GREEN,
+                                                    COLOR_CYAN,   COLOR_RED,  COLOR_MAGENTA,
+                                                    COLOR_YELLOW, COLOR_WHITE};
 
 constexpr char kLeanName[] = "xterm-lean";
 
 // A directory of the process's own, removed at exit.
 struct PrivateDirectory {
-  std::filesystem::path path = std::filesystem::temp_directory_path() /
-                               ("bench-terminfo-" + std::to_string(getpid()));
+  std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("bench-terminfo-" + std::to_string(getpid()));
   PrivateDirectory() { std::filesystem::create_directories(path); }
   ~PrivateDirectory() { std::filesystem::remove_all(path); }
 };

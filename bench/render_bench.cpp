@@ -16,9 +16,10 @@ Frame FullScreen(std::uint8_t salt) {
   for (int row = 1; row <= console::kRows; ++row) {
     for (int column = 1; column <= console::kColumns; ++column) {
       const int i = row * console::kColumns + column + salt;
-      frame.at(column, row) = console::Cell{
-          static_cast<std::uint8_t>(i % 7 == 0 ? 0xB1 : i % 5 == 0 ? 0x82 : 'A' + i % 26),
-          static_cast<std::uint8_t>(i % 3 == 0 ? 0x0F : 0x07)};
+      frame.at(column, row) = console::Cell{static_cast<std::uint8_t>(i % 7 == 0   ? 0xB1
+                                                                      : i % 5 == 0 ? 0x82
+                                                                                   : 'A' + i % 26),
+                                            static_cast<std::uint8_t>(i % 3 == 0 ? 0x0F : 0x07)};
     }
   }
   return frame;
@@ -48,8 +49,9 @@ Frame BoxOnBlank() {
   for (int row = 5; row <= 12; ++row) {
     for (int column = 10; column <= 28; ++column) {
       const bool edge = row == 5 || row == 12 || column == 10 || column == 28;
-      frame.at(column, row) = console::Cell{static_cast<std::uint8_t>(edge ? 0xB1 : 'a' + column % 26),
-                                            static_cast<std::uint8_t>(edge ? 0x0F : 0x07)};
+      frame.at(column, row) =
+          console::Cell{static_cast<std::uint8_t>(edge ? 0xB1 : 'a' + column % 26),
+                        static_cast<std::uint8_t>(edge ? 0x0F : 0x07)};
     }
   }
   return frame;

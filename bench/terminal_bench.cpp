@@ -27,8 +27,8 @@ using bench::Format;
 using bench::Median;
 using bench::Met;
 using bench::PrintRow;
-using e2e::PtyTerminal;
 using bench::Worst;
+using e2e::PtyTerminal;
 
 constexpr char kDown[] = "\x1b[B";
 constexpr char kUp[] = "\x1b[A";
@@ -62,7 +62,8 @@ class MainMenuCheck {
  public:
   MainMenuCheck() {
     const console::Frame menu = bench::FirstMainMenu();
-    for (int row = 1; row <= console::kRows; ++row) rows_.push_back(console::FrameTextRow(menu, row));
+    for (int row = 1; row <= console::kRows; ++row)
+      rows_.push_back(console::FrameTextRow(menu, row));
   }
   bool operator()(const PtyTerminal& p) const {
     // The last rows drawn are checked first: most reads end before them.
@@ -105,8 +106,7 @@ void LatencyAndIdleFigures(const MainMenuCheck& menu_shown, bool latency, bool i
     }
     const double median = Median(us);
     PrintRow("key-to-screen latency, Up/Down in the main menu (median of 200)", "< 1 ms",
-             Format("%.0f us", median) + Format(" (worst %.0f us)", Worst(us)),
-             Met(median < 1000));
+             Format("%.0f us", median) + Format(" (worst %.0f us)", Worst(us)), Met(median < 1000));
   }
   if (!idle) return;
   const auto cpu_share = [&p](std::chrono::milliseconds span) {
@@ -120,7 +120,12 @@ void LatencyAndIdleFigures(const MainMenuCheck& menu_shown, bool latency, bool i
   PrintRow("CPU while the main menu waits for a key, 10 s", "< 0.2 % of a core",
            Format("%.3f %%", menu), Met(menu < 0.2));
   p.Send(kF1);
-  if (!WaitFor(p, [](const PtyTerminal& q) { return q.Row(24).find_first_of("|/-\\") != std::string::npos; }, 5s)) {
+  if (!WaitFor(
+          p,
+          [](const PtyTerminal& q) {
+            return q.Row(24).find_first_of("|/-\\") != std::string::npos;
+          },
+          5s)) {
     Fail("no turning bar after F1");
   }
   const double bar = cpu_share(10s);
@@ -144,10 +149,13 @@ void MemoryFigure(const MainMenuCheck& menu_shown) {
   if (!WaitFor(p, menu_shown, 3s)) Fail("no main menu after the fill menu");
   p.Send("\x1b");
   // The leaving screen, the last one, stays a second before the program ends.
-  if (!WaitFor(p, [&](const PtyTerminal& q) { return !menu_shown(q); }, 2s)) Fail("no leaving screen");
+  if (!WaitFor(
+          p, [&](const PtyTerminal& q) { return !menu_shown(q); }, 2s))
+    Fail("no leaving screen");
   const double mib = PeakResidentMiB(p);
   if (!p.WaitForExit(5s)) Fail("sortbench did not end");
-  PrintRow("peak resident memory (VmHWM): sortbench", "< 4 MiB", Format("%.2f MiB", mib), Met(mib < 4));
+  PrintRow("peak resident memory (VmHWM): sortbench", "< 4 MiB", Format("%.2f MiB", mib),
+           Met(mib < 4));
 }
 
 // Takes movecount past its two fixed reports, up to the key that starts the random series.
@@ -177,7 +185,8 @@ void SeriesFigure() {
   const double per_report = (Millis(p.ExitedAt() - start) - 150 * 300.0) / 150;
   PrintRow("movecount random series: wall time - 150 x 300 ms, per report", "< 1 ms",
            Format("%.3f ms", per_report), Met(per_report < 1));
-  PrintRow("peak resident memory (VmHWM): movecount", "< 4 MiB", Format("%.2f MiB", mib), Met(mib < 4));
+  PrintRow("peak resident memory (VmHWM): movecount", "< 4 MiB", Format("%.2f MiB", mib),
+           Met(mib < 4));
 }
 
 // Types `chunks` of 64 KiB of Ctrl-A (a key no screen acts on) as fast as the program takes
@@ -202,7 +211,9 @@ void FloodFigures(const MainMenuCheck& menu_shown) {
     PtyTerminal p({SORTBENCH_PATH});
     if (!WaitFor(p, menu_shown, 5s)) Fail("sortbench showed no main menu");
     p.Send("\x1b");
-    if (!WaitFor(p, [&](const PtyTerminal& q) { return !menu_shown(q); }, 2s)) Fail("no leaving screen");
+    if (!WaitFor(
+            p, [&](const PtyTerminal& q) { return !menu_shown(q); }, 2s))
+      Fail("no leaving screen");
     const auto [mib, sent] = Flood(p, 16 * 23);
     p.WaitForExit(5s);
     PrintRow(Format("peak memory, %.0f MiB typed during sortbench's leaving screen", sent),
@@ -249,7 +260,8 @@ int main(int argc, char** argv) {
   };
   const MainMenuCheck menu_shown;
   if (want("startup")) StartupFigure(menu_shown);
-  if (want("latency") || want("idle")) LatencyAndIdleFigures(menu_shown, want("latency"), want("idle"));
+  if (want("latency") || want("idle"))
+    LatencyAndIdleFigures(menu_shown, want("latency"), want("idle"));
   if (want("memory")) MemoryFigure(menu_shown);
   if (want("flood")) FloodFigures(menu_shown);
   if (want("series")) SeriesFigure();

@@ -69,7 +69,9 @@ int RunScripted(const console::ProgramBody& body,
 int main() {
   int codes = 0;
   const double sortbench = MedianMs(
-      [&] { codes += RunScripted(sortbench::RunSortbench, [](auto& b) { ScriptSortbench(b, 20); }); },
+      [&] {
+        codes += RunScripted(sortbench::RunSortbench, [](auto& b) { ScriptSortbench(b, 20); });
+      },
       9);
   const double movecount =
       MedianMs([&] { codes += RunScripted(movecount::RunExperiment, ScriptMovecount); }, 9);
