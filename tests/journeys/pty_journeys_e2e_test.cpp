@@ -13,6 +13,7 @@
 
 #include "tests/e2e/pty_terminal.h"
 #include "tests/journeys/terminal_keys.h"
+#include "tests/journeys/journey_test_name.h"
 #include "tools/journeys/journey.h"
 
 namespace journeys {
@@ -98,14 +99,6 @@ TEST_P(PtyJourney, ShowsEveryScreenItExpects) {
         break;
     }
   }
-}
-
-std::string TestName(const ::testing::TestParamInfo<std::filesystem::path>& info) {
-  std::string name = info.param.stem().string();
-  for (char& c : name) {
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  }
-  return name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, PtyJourney, ::testing::ValuesIn(JourneyFiles(JOURNEYS_DIR)),

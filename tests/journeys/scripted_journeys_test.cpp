@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/journeys/journey_test_name.h"
 #include "tools/journeys/journey.h"
 #include "tools/journeys/scripted_journey.h"
 
@@ -25,14 +26,6 @@ TEST_P(ScriptedJourney, ShowsEveryScreenItExpects) {
   const ScriptedResult result = RunOnScript(journey);
   if (!result.failure.empty())
     ADD_FAILURE() << GetParam().filename().string() << ":" << result.failure;
-}
-
-std::string TestName(const ::testing::TestParamInfo<std::filesystem::path>& info) {
-  std::string name = info.param.stem().string();
-  for (char& c : name) {
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  }
-  return name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ScriptedJourney, ::testing::ValuesIn(JourneyFiles(JOURNEYS_DIR)),
