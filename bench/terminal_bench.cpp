@@ -77,17 +77,31 @@ class MainMenuCheck {
   std::vector<std::string> rows_;
 };
 
+// Exec to the complete main menu, each run beside one of the floor: a program linked the
+// same way that writes one byte, so the pseudo-terminal, fork, exec and the loader are
+// measured on the same load as the program.
 void StartupFigure(const MainMenuCheck& menu_shown) {
   std::vector<double> ms;
+  std::vector<double> floor_ms;
   for (int run = 0; run < 40; ++run) {
     PtyTerminal p({SORTBENCH_PATH});
     const auto at = WaitFor(p, menu_shown, 5s);
     if (!at) Fail("sortbench showed no main menu");
     ms.push_back(Millis(*at - p.Started()));
+    PtyTerminal floor({FIRST_BYTE_PATH});
+    const auto byte_at = WaitFor(
+        floor, [](const PtyTerminal& t) { return t.Row(1).starts_with("x"); }, 5s);
+    if (!byte_at) Fail("first_byte wrote nothing");
+    floor_ms.push_back(Millis(*byte_at - floor.Started()));
   }
   const double median = Median(ms);
+  const double floor_median = Median(floor_ms);
   PrintRow("start-up: exec to complete main menu (median of 40)", "< 5 ms",
            Format("%.2f ms", median) + Format(" (worst %.2f ms)", Worst(ms)), Met(median < 5));
+  PrintRow("start-up floor: exec to the first byte of a program that only writes it (median of 40)",
+           "-", Format("%.2f ms", floor_median) + Format(" (worst %.2f ms)", Worst(floor_ms)), "-");
+  PrintRow("start-up above the floor: sortbench's own work (difference of the medians)", "-",
+           Format("%.2f ms", median - floor_median), "-");
 }
 
 void LatencyAndIdleFigures(const MainMenuCheck& menu_shown, bool latency, bool idle) {
