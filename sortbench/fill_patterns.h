@@ -20,6 +20,8 @@ using FillPattern = void (*)(Workbench&, std::int32_t n);
 // std::function, which would cost the web page some 20 KB for this one parameter.
 class RandomBelow {
  public:
+  // clang-format 14 would indent the constructor after its requires clause as a continuation.
+  // clang-format off
   template <class Draw>
     requires(!std::is_same_v<std::remove_cvref_t<Draw>, RandomBelow> &&
              std::is_invocable_r_v<std::int32_t, Draw&, std::int32_t>)
@@ -28,6 +30,7 @@ class RandomBelow {
         call_([](void* d, std::int32_t k) -> std::int32_t {
           return (*static_cast<std::remove_reference_t<Draw>*>(d))(k);
         }) {}
+  // clang-format on
 
   std::int32_t operator()(std::int32_t k) const { return call_(draw_, k); }
 

@@ -66,6 +66,8 @@ TEST_P(DecodeTest, GivesTheKeys) {
 
 std::string CaseName(const testing::TestParamInfo<DecodeCase>& info) { return info.param.name; }
 
+// One case a line in the tables below, where clang-format would pack several on a line.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     SingleBytes, DecodeTest,
     testing::Values(
@@ -273,7 +275,6 @@ INSTANTIATE_TEST_SUITE_P(
 // start sequences, DCS, SOS, OSC, PM and APC strings, ST ends a string. Neither form is
 // ever a typed character (a typed code page 437 character 80..9F is its own Unicode
 // character's UTF-8), so nothing in them is typed.
-// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     EightBitControls, DecodeTest,
     testing::Values(
@@ -304,11 +305,9 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"AltShiftX", ESC "X", {X(45)}},
         DecodeCase{"TypedCentSign", "\xc2\xa2", {C(0x9B)}}),
     CaseName);
-// clang-format on
 
 // kitty's keyboard protocol and xterm's modifyOtherKeys send every key as a character
 // code and modifiers; each is the PC key it stands for.
-// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     KeyboardProtocols, DecodeTest,
     testing::Values(
@@ -361,7 +360,6 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"ModifyOtherKeysAltEsc", ESC "[27;3;27~", {X(1)}},
         DecodeCase{"ModifyOtherKeysOtherFirstNumberDropped", ESC "[28;5;99~x", {C('x')}}),
     CaseName);
-// clang-format on
 
 // Sequences no key sends vanish whole; the key after them still arrives.
 INSTANTIATE_TEST_SUITE_P(
@@ -412,6 +410,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"TruncatedBeforeEsc", "\xc3" ESC "[A", {X(72)}},
         DecodeCase{"TruncatedAtEnd", "\xc3", {}}),
     CaseName);
+// clang-format on
 
 // A key split across reads at any point, each part within the timeout of the last,
 // decodes as when read whole, and at the moment its last byte arrives.

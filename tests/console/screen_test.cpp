@@ -49,6 +49,7 @@ TEST_P(SetWindowTest, TakesOnlyValidCornersAndOtherwiseChangesNothing) {
   }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Corners, SetWindowTest,
                          testing::Values(WindowCase{1, 1, 80, 25, true},
                                          WindowCase{30, 10, 80, 23, true},
@@ -60,6 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Corners, SetWindowTest,
                                          WindowCase{10, 1, 9, 25, false},  // x1 > x2
                                          WindowCase{1, 10, 80, 9, false},  // y1 > y2
                                          WindowCase{255, 255, 255, 255, false}));
+// clang-format on
 
 TEST(ScreenTest, MoveCursorIsWindowRelativeAndIgnoresPositionsOutside) {
   Screen screen;

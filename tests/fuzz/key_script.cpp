@@ -19,6 +19,7 @@ constexpr KeyEvent Ext(std::uint8_t scan) { return KeyEvent::Extended(scan); }
 // The keys the two programs give meaning to, and their neighbours: menu movement, hot
 // keys in both cases, what the size entry reads and edits with, and extended keys whose
 // scan codes happen to be hot-key letters.
+// clang-format off
 constexpr std::array kCommonKeys = {
     Code('\r'), Code('\r'), Code('\r'), KeyEvent::Code(keys::kEsc), Ext(keys::kUp),
     Ext(keys::kDown), Ext(keys::kDown), Ext(keys::kF1), KeyEvent::Code(keys::kBackspace),
@@ -34,6 +35,7 @@ constexpr std::array kCommonKeys = {
     Ext(66) /* F8 */, Ext(67) /* F9 */, Ext(86) /* Shift-F3 */, Ext(102) /* Ctrl-F9 */,
     Ext(112) /* Alt-F9 */, Ext(118) /* Ctrl-Page Down */, Ext(15) /* Shift-Tab */,
 };
+// clang-format on
 
 // Every scan code the PC keyboard gives after a 0, ascending: each extended key with each
 // set of modifiers, and every Alt key.

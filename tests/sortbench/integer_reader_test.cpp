@@ -29,6 +29,7 @@ TEST_P(ReadIntegerFromLineTest, ReadsTheFirstTokenOfTheLine) {
 const std::string k29Zeros(29, '0');
 const std::string k30Zeros(30, '0');
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Lines, ReadIntegerFromLineTest,
     ::testing::Values(
@@ -74,6 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"DollarBeforeSign", "$-5", true, std::nullopt},
         LineCase{"AccentedLetter", "1\x82", true, std::nullopt}),
     [](const ::testing::TestParamInfo<LineCase>& tc) { return std::string(tc.param.name); });
+// clang-format on
 
 }  // namespace
 }  // namespace sortbench

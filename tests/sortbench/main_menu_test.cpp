@@ -44,6 +44,7 @@ struct MenuPicture {
   std::vector<PictureItem> items;
 };
 
+// clang-format off
 const MenuPicture kMain = {10, 5, 30, 6, 20, 17, "Fômenü"_cp437,
                            {{"Paramétermegadás"_cp437, 11},
                             {"Feltöltés"_cp437, 11},
@@ -56,6 +57,7 @@ const MenuPicture kFill = {10, 5, 29, 8, 19, 14, "Föltöltések"_cp437,
                             {"Véletlennel"_cp437, 13},
                             {"Majdnem rendezve"_cp437, 11},
                             {"Vége"_cp437, 11}}};
+// clang-format on
 
 // Item `slot` as drawn plainly: dim text, bright hot-key letter.
 void PlainItem(ExpectedScreen& screen, const MenuPicture& menu, int slot) {

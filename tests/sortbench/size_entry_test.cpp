@@ -53,6 +53,7 @@ TEST_P(EnterArraySizeTest, AcceptsOnlyACountOfOneHundredToOneThousand) {
   EXPECT_EQ(bench.Master[1], 5) << "the size entry fills nothing";
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Entries, EnterArraySizeTest,
     ::testing::Values(
@@ -82,6 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A rejected entry and then an accepted one.
         EntryCase{"RejectedThenAccepted", "5000\r200\r", 200}),
     [](const ::testing::TestParamInfo<EntryCase>& tc) { return std::string(tc.param.name); });
+// clang-format on
 
 // The frame and the prompt in row 12, as the first prompt shows them.
 ExpectedScreen PromptScreen() {
