@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "console/cp437.h"
+#include "console/terminal/pen.h"
 #include "console/terminal/renderer.h"
 
 namespace bench {
@@ -21,12 +24,13 @@ int GlyphBytes(std::uint8_t code) {
   return cp < 0x80 ? 1 : cp < 0x800 ? 2 : 3;
 }
 
-// A cell that must end showing a glyph it does not show yet.
+// A cell that must end showing a glyph (or a blank) it does not show yet.
 struct Wanted {
   int column;
   int row;
   std::uint8_t attribute;
   int glyph;  // its bytes
+  bool blank = false;
 };
 
 // Each row's runs of wanted cells, left to right, top to bottom.
@@ -46,6 +50,20 @@ std::vector<std::vector<Wanted>> Runs(const Screen& from, const Screen& to) {
     }
   }
   return runs;
+}
+
+// The blanks that must come, each written by a space in any pen of its background when no
+// erase is sent.
+std::vector<Wanted> Blanks(const Screen& from, const Screen& to) {
+  std::vector<Wanted> blanks;
+  for (int r = 1; r <= to.height; ++r) {
+    for (int c = 1; c <= to.width; ++c) {
+      const console::Cell& want = to.at(c, r);
+      if (IsBlank(want.code) && !console::LookTheSame(from.at(c, r), want))
+        blanks.push_back(Wanted{c, r, want.attribute, 1, true});
+    }
+  }
+  return blanks;
 }
 
 // The cells the search takes: all of them if it can, else both ends of every run, else
@@ -90,8 +108,8 @@ class Tour {
     for (int j = 0; j < k; ++j) {
       const Wanted& x = cells_[static_cast<std::size_t>(j)];
       best[at(std::size_t{1} << j, j)] =
-          Travel(from_.cursor_column, from_.cursor_row, x.column, x.row) +
-          MinSgrBytes(pen_, x.attribute, startup_) + x.glyph;
+          Travel(from_.cursor_column, from_.cursor_row, x.column, x.row) + PenCost(pen_, false, x) +
+          x.glyph;
     }
     for (std::size_t set = 1; set < sets; ++set) {
       for (int i = 0; i < k; ++i) {
@@ -118,8 +136,34 @@ class Tour {
   int After(const Wanted& x) const { return std::min(x.column + 1, to_.width); }
   static int Travel(int c0, int r0, int c, int r) { return MinTravelBytes(c0, r0, c, r); }
 
+  // The fewest bytes of SGR from the pen that wrote a cell (`from`, or any pen of its
+  // background for a blank) to one that writes `b`. Between blanks of two backgrounds it
+  // takes 3 bytes at least, the shortest SGR.
+  int PenCost(std::uint8_t from, bool from_blank, const Wanted& b) {
+    const int from_key = from_blank ? 256 + console::Background(from) : from;
+    const int to_key = b.blank ? 256 + console::Background(b.attribute) : b.attribute;
+    const auto known = pen_costs_.find({from_key, to_key});
+    if (known != pen_costs_.end()) return known->second;
+    int best = kInfinity;
+    if (!from_blank && !b.blank) {
+      best = MinSgrBytes(from, b.attribute, startup_);
+    } else if (from_blank && b.blank) {
+      best = from_key == to_key ? 0 : 3;
+    } else {
+      for (int other = 0; other < 256; ++other) {
+        const auto pen = static_cast<std::uint8_t>(other);
+        if (from_blank && console::Background(pen) == console::Background(from))
+          best = std::min(best, MinSgrBytes(pen, b.attribute, startup_));
+        if (b.blank && console::Background(pen) == console::Background(b.attribute))
+          best = std::min(best, MinSgrBytes(from, pen, startup_));
+      }
+    }
+    pen_costs_[{from_key, to_key}] = best;
+    return best;
+  }
+
   // The cost of writing j right after i: the way there, the pen, the glyph.
-  std::vector<int> Steps() const {
+  std::vector<int> Steps() {
     const std::size_t k = cells_.size();
     std::vector<int> step(k * k, kInfinity);
     for (std::size_t i = 0; i < k; ++i) {
@@ -127,8 +171,8 @@ class Tour {
         if (i == j) continue;
         const Wanted& a = cells_[i];
         const Wanted& b = cells_[j];
-        step[i * k + j] = Travel(After(a), a.row, b.column, b.row) +
-                          MinSgrBytes(a.attribute, b.attribute, startup_) + b.glyph;
+        step[i * k + j] =
+            Travel(After(a), a.row, b.column, b.row) + PenCost(a.attribute, a.blank, b) + b.glyph;
       }
     }
     return step;
@@ -139,6 +183,7 @@ class Tour {
   const Screen& to_;
   std::uint8_t startup_;
   std::vector<Wanted> cells_;
+  std::map<std::pair<int, int>, int> pen_costs_;
 };
 
 }  // namespace
@@ -162,7 +207,15 @@ std::size_t TourBoundBytes(const Screen& from, std::uint8_t pen, const Screen& t
       if (std::find(chosen.begin(), chosen.end(), x) == chosen.end()) rest += x.glyph - 1;
     }
   }
-  return static_cast<std::size_t>(Tour(from, pen, to, startup, std::move(chosen)).Run() + rest);
+  const int plain = Tour(from, pen, to, startup, chosen).Run() + rest;
+  // Either an erase is sent somewhere, 3 bytes at least that the search does not count, or
+  // every blank that must come is written too.
+  const std::vector<Wanted> blanks = Blanks(from, to);
+  if (blanks.empty() || chosen.size() + blanks.size() > kMostCells)
+    return static_cast<std::size_t>(plain);
+  chosen.insert(chosen.end(), blanks.begin(), blanks.end());
+  const int written = Tour(from, pen, to, startup, std::move(chosen)).Run() + rest;
+  return static_cast<std::size_t>(std::max(plain, std::min(plain + 3, written)));
 }
 
 }  // namespace bench

@@ -476,8 +476,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ExhaustiveCase{"bright_2x3", {' ', 'a', 0xB1}, {0x07, 0x0F}, 2, 3, 2},
                       ExhaustiveCase{"background_3x2", {' ', 'a'}, {0x07, 0x70}, 3, 2, 3},
                       ExhaustiveCase{"three_pens_3x2", {' ', 'a'}, {0x07, 0x0F, 0x70}, 3, 2, 2},
-                      ExhaustiveCase{"plain_7x2", {' ', 'a'}, {0x07}, 7, 2, 3, 1500},
-                      ExhaustiveCase{"plain_5x3", {' ', 'a'}, {0x07}, 5, 3, 2, 1500}),
+                      ExhaustiveCase{"plain_7x2", {' ', 'a'}, {0x07}, 7, 2, 3, 1000},
+                      ExhaustiveCase{"plain_5x3", {' ', 'a'}, {0x07}, 5, 3, 2, 1000}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
 }  // namespace
