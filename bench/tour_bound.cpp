@@ -14,8 +14,6 @@ namespace bench {
 namespace {
 
 constexpr int kInfinity = std::numeric_limits<int>::max() / 4;
-// Cells the subset search takes at most: 2^16 subsets times 16 x 16 steps.
-constexpr int kMostCells = 16;
 
 bool IsBlank(std::uint8_t code) { return console::kCp437ToUnicode[code] == U' '; }
 
@@ -68,17 +66,17 @@ std::vector<Wanted> Blanks(const Screen& from, const Screen& to) {
 
 // The cells the search takes: all of them if it can, else both ends of every run, else
 // the first cell of every run, else none.
-std::vector<Wanted> Chosen(const std::vector<std::vector<Wanted>>& runs) {
+std::vector<Wanted> Chosen(const std::vector<std::vector<Wanted>>& runs, std::size_t most) {
   std::size_t all = 0;
   for (const auto& run : runs) all += run.size();
   std::vector<Wanted> chosen;
   for (const auto& run : runs) {
-    if (all <= kMostCells) {
+    if (all <= most) {
       chosen.insert(chosen.end(), run.begin(), run.end());
-    } else if (2 * runs.size() <= kMostCells) {
+    } else if (2 * runs.size() <= most) {
       chosen.push_back(run.front());
       if (run.size() > 1) chosen.push_back(run.back());
-    } else if (runs.size() <= kMostCells) {
+    } else if (runs.size() <= most) {
       chosen.push_back(run.front());
     }
   }
@@ -196,9 +194,10 @@ int MinTravelBytes(int from_column, int from_row, int column, int row) {
 }
 
 std::size_t TourBoundBytes(const Screen& from, std::uint8_t pen, const Screen& to,
-                           std::uint8_t startup) {
+                           std::uint8_t startup, int most_cells) {
+  const auto most = static_cast<std::size_t>(most_cells);
   const std::vector<std::vector<Wanted>> runs = Runs(from, to);
-  std::vector<Wanted> chosen = Chosen(runs);
+  std::vector<Wanted> chosen = Chosen(runs, most);
   // Each cell left out is written at least once by its own glyph, a write the search takes
   // for a pass of one byte.
   int rest = 0;
@@ -211,7 +210,7 @@ std::size_t TourBoundBytes(const Screen& from, std::uint8_t pen, const Screen& t
   // Either an erase is sent somewhere, 3 bytes at least that the search does not count, or
   // every blank that must come is written too.
   const std::vector<Wanted> blanks = Blanks(from, to);
-  if (blanks.empty() || chosen.size() + blanks.size() > kMostCells)
+  if (blanks.empty() || chosen.size() + blanks.size() > most)
     return static_cast<std::size_t>(plain);
   chosen.insert(chosen.end(), blanks.begin(), blanks.end());
   const int written = Tour(from, pen, to, startup, std::move(chosen)).Run() + rest;

@@ -34,8 +34,9 @@ namespace bench {
 // right goes as well after it, and one before a move left shortens that move by a cell.
 int MinTravelBytes(int from_column, int from_row, int column, int row);
 
-// The bound above for turning `from` (drawing in `pen`, cursor at `from`'s) into `to`.
+// The bound above for turning `from` (drawing in `pen`, cursor at `from`'s) into `to`,
+// searching at most `most_cells` cells: 2^16 subsets times 16 x 16 steps at the most.
 std::size_t TourBoundBytes(const Screen& from, std::uint8_t pen, const Screen& to,
-                           std::uint8_t startup);
+                           std::uint8_t startup, int most_cells = 16);
 
 }  // namespace bench

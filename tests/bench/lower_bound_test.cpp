@@ -453,6 +453,13 @@ TEST_P(LowerBoundExhaustive, NeverExceedsTheTrueOptimum) {
           ASSERT_LE(bound, truth) << "start " << start << " at " << c0 << "," << r0 << " pen "
                                   << pen << ", target " << target << " at " << c << "," << r;
           ASSERT_LE(tour, bound);
+          // With room for few cells it keeps both ends of each run, or the first.
+          for (const int most : {2, 4}) {
+            ASSERT_LE(static_cast<int>(TourBoundBytes(from, attribute, to, kStartup, most)),
+                      truth)
+                << "searching " << most << " cells, start " << start << ", target " << target
+                << " at " << c << "," << r;
+          }
           ++checked;
           tight += bound == truth;
           tour_reaches += tour == bound;
