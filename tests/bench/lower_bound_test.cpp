@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/tour_bound.h"
 #include "console/cp437.h"
 #include "console/terminal/pen.h"
 #include "console/terminal/renderer.h"
@@ -111,6 +112,56 @@ TEST(LowerBoundMoves, AreTheFewestBytesOfAnySequenceOfMoves) {
       for (int r = 1; r <= size.height; ++r) {
         for (int c = 1; c <= size.width; ++c) {
           ASSERT_EQ(MinMoveBytes(c0, r0, c, r),
+                    dist[static_cast<std::size_t>((r - 1) * (size.width + 1) + c)])
+              << size.width << "x" << size.height << " from " << c0 << "," << r0 << " to " << c
+              << "," << r;
+        }
+      }
+    }
+  }
+}
+
+// The fewest bytes from (column, row) to every cell over single moves and writes (a byte,
+// the cursor one cell on; a write on the last column leaves it there, so it is no move).
+std::vector<int> AllTravels(int column, int row, int width, int height) {
+  const auto id = [width](int c, int r) { return (r - 1) * (width + 1) + c; };
+  std::vector<int> dist(static_cast<std::size_t>((width + 1) * height), kUnreached);
+  using Item = std::pair<int, int>;
+  std::priority_queue<Item, std::vector<Item>, std::greater<>> queue;
+  dist[static_cast<std::size_t>(id(column, row))] = 0;
+  queue.push({0, id(column, row)});
+  while (!queue.empty()) {
+    const auto [d, node] = queue.top();
+    queue.pop();
+    if (d > dist[static_cast<std::size_t>(node)]) continue;
+    const int c = node % (width + 1);
+    const int r = node / (width + 1) + 1;
+    std::vector<Step> steps = Moves(c, r, width, height);
+    if (c < width) steps.push_back({c + 1, r, 1});
+    for (const Step& s : steps) {
+      const int next = id(s.column, s.row);
+      if (d + s.bytes < dist[static_cast<std::size_t>(next)]) {
+        dist[static_cast<std::size_t>(next)] = d + s.bytes;
+        queue.push({d + s.bytes, next});
+      }
+    }
+  }
+  return dist;
+}
+
+TEST(LowerBoundTravel, AreTheFewestBytesOfAnySequenceOfMovesAndWrites) {
+  struct Size {
+    int width, height;
+  };
+  for (const Size size : {Size{4, 3}, Size{12, 11}, Size{80, 25}}) {
+    std::mt19937 random(11);
+    for (int k = 0; k < (size.width > 20 ? 2 : 12); ++k) {
+      const int c0 = std::uniform_int_distribution<int>(1, size.width)(random);
+      const int r0 = std::uniform_int_distribution<int>(1, size.height)(random);
+      const std::vector<int> dist = AllTravels(c0, r0, size.width, size.height);
+      for (int r = 1; r <= size.height; ++r) {
+        for (int c = 1; c <= size.width; ++c) {
+          ASSERT_EQ(MinTravelBytes(c0, r0, c, r),
                     dist[static_cast<std::size_t>((r - 1) * (size.width + 1) + c)])
               << size.width << "x" << size.height << " from " << c0 << "," << r0 << " to " << c
               << "," << r;
@@ -351,14 +402,17 @@ struct ExhaustiveCase {
   std::vector<std::uint8_t> codes;
   std::vector<std::uint8_t> attributes;
   int width, height, starts;
+  int targets = 0;  // screens checked from each start, drawn at random; 0 for every one
 };
 
 void PrintTo(const ExhaustiveCase& c, std::ostream* os) { *os << c.name; }
 
 class LowerBoundExhaustive : public ::testing::TestWithParam<ExhaustiveCase> {};
 
-// From several starting states, every screen and cursor the search can reach: the bound
-// never exceeds the true fewest bytes, and equals it on a share of them.
+// From several starting states, every screen and cursor the search can reach (or a random
+// share of the screens, on the larger sizes): the bound
+// never exceeds the true fewest bytes, and equals it on a share of them. Each of the two
+// bounds it takes the larger of is checked on its own too, and counted where it is the larger.
 TEST_P(LowerBoundExhaustive, NeverExceedsTheTrueOptimum) {
   const ExhaustiveCase& tc = GetParam();
   const Alphabet alphabet = MakeAlphabet(tc.codes, tc.attributes);
@@ -369,6 +423,7 @@ TEST_P(LowerBoundExhaustive, NeverExceedsTheTrueOptimum) {
   std::mt19937 random(99);
   long long checked = 0;
   long long tight = 0;
+  long long tour_reaches = 0;
   for (int k = 0; k < tc.starts; ++k) {
     const long long start =
         k == 0 ? 0 : std::uniform_int_distribution<long long>(0, screens - 1)(random);
@@ -376,9 +431,14 @@ TEST_P(LowerBoundExhaustive, NeverExceedsTheTrueOptimum) {
     const int r0 = std::uniform_int_distribution<int>(1, tc.height)(random);
     const int pen =
         std::uniform_int_distribution<int>(0, static_cast<int>(tc.attributes.size()) - 1)(random);
+    const std::uint8_t attribute = tc.attributes[static_cast<std::size_t>(pen)];
     const std::vector<std::uint8_t> dist = search.From(start, c0, r0, pen);
     const Screen from = search.ScreenFrom(start, c0, r0);
-    for (long long target = 0; target < screens; ++target) {
+    const long long count = tc.targets == 0 ? screens : tc.targets;
+    for (long long n = 0; n < count; ++n) {
+      const long long target =
+          tc.targets == 0 ? n
+                          : std::uniform_int_distribution<long long>(0, screens - 1)(random);
       for (int r = 1; r <= tc.height; ++r) {
         for (int c = 1; c <= tc.width; ++c) {
           int truth = 255;
@@ -388,28 +448,43 @@ TEST_P(LowerBoundExhaustive, NeverExceedsTheTrueOptimum) {
           }
           ASSERT_LT(truth, 255);
           const Screen to = search.ScreenFrom(target, c, r);
-          const auto bound = static_cast<int>(
-              LowerBoundBytes(from, tc.attributes[static_cast<std::size_t>(pen)], to, kStartup));
+          const auto bound = static_cast<int>(LowerBoundBytes(from, attribute, to, kStartup));
+          const auto tour = static_cast<int>(TourBoundBytes(from, attribute, to, kStartup));
           ASSERT_LE(bound, truth) << "start " << start << " at " << c0 << "," << r0 << " pen "
                                   << pen << ", target " << target << " at " << c << "," << r;
+          ASSERT_LE(tour, bound);
+          // With room for few cells it keeps both ends of each run, or the first.
+          for (const int most : {2, 4}) {
+            ASSERT_LE(static_cast<int>(TourBoundBytes(from, attribute, to, kStartup, most)),
+                      truth)
+                << "searching " << most << " cells, start " << start << ", target " << target
+                << " at " << c << "," << r;
+          }
           ++checked;
           tight += bound == truth;
+          tour_reaches += tour == bound;
         }
       }
     }
   }
   RecordProperty("checked", std::to_string(checked));
   RecordProperty("tight", std::to_string(tight));
-  std::printf("%s: %lld changes checked, bound exact on %lld\n", tc.name, checked, tight);
+  RecordProperty("tour_reaches", std::to_string(tour_reaches));
+  std::printf("%s: %lld changes checked, bound exact on %lld, the tour bound reaches it on %lld\n",
+              tc.name, checked, tight, tour_reaches);
 }
 
-// Bright and normal text, one glyph of three UTF-8 bytes; and a second background, which
-// erases take from the pen.
+// Bright and normal text, one glyph of three UTF-8 bytes; a second background, which
+// erases take from the pen; three pens; and screens wide and tall enough for moves of
+// several cells between the cells a change writes.
 INSTANTIATE_TEST_SUITE_P(
     TinyScreens, LowerBoundExhaustive,
     ::testing::Values(ExhaustiveCase{"bright_3x2", {' ', 'a', 0xB1}, {0x07, 0x0F}, 3, 2, 2},
                       ExhaustiveCase{"bright_2x3", {' ', 'a', 0xB1}, {0x07, 0x0F}, 2, 3, 2},
-                      ExhaustiveCase{"background_3x2", {' ', 'a'}, {0x07, 0x70}, 3, 2, 3}),
+                      ExhaustiveCase{"background_3x2", {' ', 'a'}, {0x07, 0x70}, 3, 2, 3},
+                      ExhaustiveCase{"three_pens_3x2", {' ', 'a'}, {0x07, 0x0F, 0x70}, 3, 2, 2},
+                      ExhaustiveCase{"plain_7x2", {' ', 'a'}, {0x07}, 7, 2, 3, 1000},
+                      ExhaustiveCase{"plain_5x3", {' ', 'a'}, {0x07}, 5, 3, 2, 1000}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
 }  // namespace
