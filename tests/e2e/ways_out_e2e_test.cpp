@@ -488,7 +488,11 @@ TEST(WaysOut, TooSmallWindowShowsANoticeKeysStillWorkAndGrowingBackRedrawsAll) {
   terminal.Resize(25, 80);
   ASSERT_TRUE(WaitToShow(terminal, "main menu, second item highlighted"));
 
-  // Larger: the picture in the top-left corner, nothing else on the screen.
+  // Larger: the picture in the top-left corner, nothing else on the screen. Grown from
+  // the notice, so that the picture shows only once the program has drawn it (a terminal
+  // keeps its cells as it grows).
+  terminal.Resize(24, 80);
+  ASSERT_TRUE(WaitToShow(terminal, "the size notice in a window of 80x24"));
   terminal.Resize(30, 100);
   ASSERT_TRUE(WaitToShow(
       terminal, InLargerWindow(NamedScreen("main menu, second item highlighted"), 30, 100)));
