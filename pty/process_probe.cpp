@@ -43,8 +43,8 @@ std::optional<long> StatusField(pid_t pid, std::string_view key) {
   return std::nullopt;
 }
 
-pid_t FirstChildNow(pid_t parent) {
-  if (LinuxProc()) {
+pid_t FirstChildNow(pid_t parent, ProbeMethod method) {
+  if (method == ProbeMethod::kProc) {
     std::ifstream children("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) +
                            "/children");
     pid_t child = 0;
@@ -56,17 +56,21 @@ pid_t FirstChildNow(pid_t parent) {
 
 }  // namespace
 
-pid_t FirstChildOf(pid_t parent, std::chrono::milliseconds patience) {
+ProbeMethod NativeProbeMethod() {
+  return LinuxProc() ? ProbeMethod::kProc : ProbeMethod::kCommands;
+}
+
+pid_t FirstChildOf(pid_t parent, std::chrono::milliseconds patience, ProbeMethod method) {
   const auto deadline = std::chrono::steady_clock::now() + patience;
   while (std::chrono::steady_clock::now() < deadline) {
-    if (const pid_t child = FirstChildNow(parent)) return child;
+    if (const pid_t child = FirstChildNow(parent, method)) return child;
     poll(nullptr, 0, 1);  // look again in a millisecond
   }
   return 0;
 }
 
-std::optional<bool> SleepsWaiting(pid_t pid) {
-  if (LinuxProc()) {
+std::optional<bool> SleepsWaiting(pid_t pid, ProbeMethod method) {
+  if (method == ProbeMethod::kProc) {
     std::ifstream wchan(ProcPath(pid, "wchan"));
     if (!wchan) return std::nullopt;
     std::string where;
@@ -78,13 +82,13 @@ std::optional<bool> SleepsWaiting(pid_t pid) {
   return state->front() == 'S' || state->front() == 'I';
 }
 
-std::optional<long> VoluntarySleeps(pid_t pid) {
-  if (!LinuxProc()) return std::nullopt;
+std::optional<long> VoluntarySleeps(pid_t pid, ProbeMethod method) {
+  if (method != ProbeMethod::kProc) return std::nullopt;
   return StatusField(pid, "voluntary_ctxt_switches:");
 }
 
-std::optional<double> CpuMicros(pid_t pid) {
-  if (!LinuxProc()) return std::nullopt;
+std::optional<double> CpuMicros(pid_t pid, ProbeMethod method) {
+  if (method != ProbeMethod::kProc) return std::nullopt;
   // The scheduler's own count of time on a CPU, in nanoseconds: finer than the clock
   // ticks of /proc/PID/stat.
   std::ifstream schedstat(ProcPath(pid, "schedstat"));
@@ -93,12 +97,16 @@ std::optional<double> CpuMicros(pid_t pid) {
   return nanoseconds / 1000.0;
 }
 
-std::optional<long> PeakMemoryKiB(pid_t pid) {
-  if (!LinuxProc()) return std::nullopt;
+std::optional<long> PeakMemoryKiB(pid_t pid, ProbeMethod method) {
+  if (method != ProbeMethod::kProc) return std::nullopt;
   return StatusField(pid, "VmHWM:");
 }
 
-std::optional<std::string> ProbeMissing() {
+std::optional<std::string> ProbeMissing(ProbeMethod method) {
+  if (method == ProbeMethod::kCommands) {
+    return "a process's sleeps, CPU time and peak memory have no portable source; ps and "
+           "pgrep do not say";
+  }
   if (LinuxProc()) return std::nullopt;
   return "a process's sleeps, CPU time and peak memory are read from Linux's /proc, which "
          "this system does not have";

@@ -451,6 +451,12 @@ std::pair<int, int> PtyTerminal::Cursor() const {
   return {pos.col + 1, pos.row + 1};
 }
 
+std::pair<int, int> PtyTerminal::Size() const {
+  int rows = 0, columns = 0;
+  vterm_get_size(vterm_.get(), &rows, &columns);
+  return {rows, columns};
+}
+
 bool PtyTerminal::CursorVisible() const { return events_.cursor_visible; }
 bool PtyTerminal::AltScreen() const { return events_.alt_screen; }
 

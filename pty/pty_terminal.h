@@ -87,6 +87,7 @@ class PtyTerminal {
   // terminal shows the PC's intensity bit.
   bool Intense(int column, int row) const;
   std::pair<int, int> Cursor() const;  // 1-based column, row
+  std::pair<int, int> Size() const;    // rows, columns
   bool CursorVisible() const;
   bool AltScreen() const;
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "tests/e2e/pty_terminal.h"
-#include "tests/e2e/screen_text.h"
+#include "tests/e2e/patience.h"
 #include "tests/support/terminal_restored.h"
 
 namespace e2e {

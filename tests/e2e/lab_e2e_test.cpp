@@ -1,6 +1,7 @@
 // sortbench built with methods that go wrong as first attempts do
 // (tests/support/broken_sort_methods.h): a method that never ends, prints or crashes must
 // not take the program or the terminal down.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -8,9 +9,8 @@
 #include <cstdio>
 #include <string>
 
+#include "tests/e2e/journey_screens.h"
 #include "tests/e2e/pty_terminal.h"
-#include "tests/e2e/screen_text.h"
-#include "tests/e2e/sortbench_screens.h"
 #include "tests/support/terminal_restored.h"
 
 namespace e2e {
@@ -20,14 +20,7 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 // The method's name in the middle of the frame, where it stays while the method runs.
-ScreenCheck MethodRunning(std::string_view title) {
-  return [title = std::string(title)](const PtyTerminal& t) { return RowHas(t, 12, title); };
-}
-const std::string kNeverEnds = "Egyszerü cserés rendezés";
-
-bool SizeNoticeShown(const PtyTerminal& t) {
-  return RowHas(t, 13, "This program needs an 80 × 25 terminal (now 80 × 24).");
-}
+constexpr const char* kNeverEnds = "a run under way: Egyszerü cserés";
 
 // What the program wrote after it gave the terminal back (SGR 0, autowrap on).
 std::string AfterRestore(const PtyTerminal& t) {
@@ -36,21 +29,17 @@ std::string AfterRestore(const PtyTerminal& t) {
   return restored == std::string::npos ? std::string() : raw.substr(restored);
 }
 
-void Expect(PtyTerminal& terminal, const ScreenCheck& ready, const char* what) {
-  ASSERT_TRUE(terminal.WaitUntil(ready, kPatience)) << what << ", got:\n" << terminal.Screen();
-}
-
 void OpenSortMenu(PtyTerminal& terminal) {
-  Expect(terminal, MainMenuShown, "main menu");
+  ASSERT_TRUE(WaitToShow(terminal, "main menu"));
   terminal.Send("r");
-  Expect(terminal, SortMenuShown, "sort menu");
+  ASSERT_TRUE(WaitToShow(terminal, "sort menu"));
 }
 
 TEST(LabMethods, CtrlCEndsAMethodThatNeverEnds) {
   PtyTerminal terminal({SORTBENCH_BROKEN_PATH});
   OpenSortMenu(terminal);
   terminal.Send("e");
-  Expect(terminal, MethodRunning(kNeverEnds), "the method's name");
+  ASSERT_TRUE(WaitToShow(terminal, kNeverEnds));
   const pid_t method = FirstChildOf(terminal.Pid(), kPatience);
   ASSERT_GT(method, 0) << "the method runs in a process of its own";
 
@@ -59,9 +48,9 @@ TEST(LabMethods, CtrlCEndsAMethodThatNeverEnds) {
   ASSERT_EQ(terminal.WaitForExit(kPatience), 255) << terminal.Screen();
   std::printf("Ctrl-C to exit: %.1f ms\n",
               std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
-  // The run has set the inner window, which puts the cursor at its top-left corner.
-  EXPECT_EQ(terminal.Cells(2, 2, 2), "^C") << "at the cursor\n" << terminal.Screen();
-  EXPECT_TRUE(terminal.Row(12).find(kNeverEnds) != std::string::npos) << "the screen stays";
+  // The screen stays; the run has set the inner window, which puts the cursor, and so the
+  // "^C", at its top-left corner.
+  EXPECT_TRUE(ShowsNow(terminal, "a run under way: Egyszerü cserés, ^C at the cursor"));
   EXPECT_TRUE(test_support::TerminalRestored(terminal));
   EXPECT_NE(kill(method, 0), 0) << "the method's process is gone";
 }
@@ -70,29 +59,22 @@ TEST(LabMethods, ResizeAndStopWhileAMethodRunsAreFollowed) {
   PtyTerminal terminal({"bash", "-c", "set -m; \"$0\"; fg", SORTBENCH_BROKEN_PATH});
   OpenSortMenu(terminal);
   terminal.Send("e");
-  Expect(terminal, MethodRunning(kNeverEnds), "the method's name");
-  const std::string running = terminal.Screen();
+  ASSERT_TRUE(WaitToShow(terminal, kNeverEnds));
 
   terminal.Resize(24, 80);
-  Expect(terminal, SizeNoticeShown, "the size notice");
+  ASSERT_TRUE(WaitToShow(terminal, "the size notice in a window of 80x24"));
   terminal.Resize(25, 80);
-  Expect(
-      terminal, [&](const PtyTerminal& t) { return t.Screen() == running; },
-      "the whole screen again");
+  ASSERT_TRUE(WaitToShow(terminal, kNeverEnds)) << "the whole screen again";
 
   const pid_t program = FirstChildOf(terminal.Pid(), kPatience);
   ASSERT_GT(program, 0);
   kill(program, SIGTSTP);
-  Expect(
-      terminal,
+  ASSERT_TRUE(terminal.WaitUntil(
       [](const PtyTerminal& t) { return t.Screen().find("Stopped") != std::string::npos; },
-      "the shell saw the stop");
-  Expect(
-      terminal,
-      [&](const PtyTerminal& t) {
-        return t.Screen() == running && t.Screen().find("Stopped") == std::string::npos;
-      },
-      "redrawn after fg");
+      kPatience))
+      << "the shell saw the stop\n"
+      << terminal.Screen();
+  ASSERT_TRUE(WaitToShow(terminal, kNeverEnds)) << "redrawn after fg";
   EXPECT_EQ(terminal.CurrentModes().c_lflag & (ICANON | ECHO), 0u) << "raw mode again";
 
   terminal.Send("\x03");
@@ -108,18 +90,16 @@ TEST(LabMethods, WhatAMethodPrintsIsShownAfterTheEndHeadedByItsName) {
     PtyTerminal terminal({SORTBENCH_BROKEN_PATH});
     OpenSortMenu(terminal);
     terminal.Send("m");
-    Expect(
-        terminal, [](const PtyTerminal& t) { return RowHas(t, 17, "századmásodperc."); },
-        "the run's listing");
+    ASSERT_TRUE(WaitToShow(terminal, "a run of 100 zeros: Minimumkiválasztásos"));
     EXPECT_EQ(terminal.Screen().find("selection sort"), std::string::npos) << terminal.Screen();
     if (std::string(end) == "Ctrl-C") {
       terminal.Send("\x03");
       ASSERT_EQ(terminal.WaitForExit(kPatience), 255);
     } else {
       terminal.Send(" ");
-      Expect(terminal, SortMenuShown, "sort menu");
+      ASSERT_TRUE(WaitToShow(terminal, "sort menu after a run"));
       terminal.Send("\x1b");
-      Expect(terminal, MainMenuRowsShown, "main menu");
+      ASSERT_TRUE(WaitToShow(terminal, "main menu"));
       terminal.Send("\x1b");
       ASSERT_EQ(terminal.WaitForExit(kPatience), 0);
     }
@@ -149,14 +129,10 @@ TEST(LabMethods, AMethodThatReturnsListsWhatItLeft) {
   PtyTerminal terminal({SORTBENCH_BROKEN_PATH});
   OpenSortMenu(terminal);
   terminal.Send("i");
-  Expect(
-      terminal,
-      [](const PtyTerminal& t) {
-        return RowHas(t, 17, "Eltelt idô:0 ") || RowHas(t, 17, "Eltelt idô:1 ");
-      },
-      "the run's listing with a time of 0 or 1");
+  ASSERT_TRUE(WaitToShow(terminal, "a run of 100 zeros: Beillesztéses"));
+  EXPECT_THAT(terminal.Cells(13, 17, 2), ::testing::AnyOf("0 ", "1 ")) << "the run's time";
   terminal.Send(" ");
-  Expect(terminal, SortMenuShown, "sort menu");
+  ASSERT_TRUE(WaitToShow(terminal, "sort menu after a run"));
   terminal.Send("\x03");
   EXPECT_EQ(terminal.WaitForExit(kPatience), 255);
   EXPECT_EQ(AfterRestore(terminal).find("printed"), std::string::npos) << "nothing printed";

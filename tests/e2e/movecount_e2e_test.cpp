@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/journey_screens.h"
 #include "tests/e2e/pty_terminal.h"
-#include "tests/e2e/screen_text.h"
 #include "tests/support/padded_row.h"
 #include "tests/support/terminal_restored.h"
 
@@ -18,16 +18,6 @@ namespace e2e {
 namespace {
 
 using test_support::PaddedRow;
-
-// A whole report but its title: rows 5..8.
-auto ReportShown(const std::string& title, const std::string& moves, const std::string& mean) {
-  return [=](const PtyTerminal& t) {
-    return t.Row(1) == PaddedRow(title) && t.Row(5) == PaddedRow("Mozgatasok szama:" + moves) &&
-           t.Row(6) == PaddedRow(" Atlag:" + mean) &&
-           t.Row(7) == PaddedRow(" Elmeleti minimum:  297") &&
-           t.Row(8) == PaddedRow("   - \" -  maximum: 2797");
-  };
-}
 
 bool RandomReportShown(const PtyTerminal& t) {
   return t.Row(1).starts_with("Random ") && t.Row(8) == PaddedRow("   - \" -  maximum: 2797");
@@ -37,13 +27,11 @@ TEST(Movecount, FixedReportsThenAPausedListingInTheSeriesThenCtrlBreak) {
   PtyTerminal terminal({MOVECOUNT_PATH});
   // A key typed while a fixed report is still being drawn would pause it on a listing:
   // each key goes only once the program waits for it.
-  ASSERT_TRUE(terminal.WaitUntil(ReportShown("Egyenes sorrend", "297", "297.00"), kPatience))
-      << terminal.Screen();
+  ASSERT_TRUE(WaitToShow(terminal, "first report"));
   ASSERT_TRUE(terminal.WaitUntilPolling(kPatience));
-  EXPECT_TRUE(terminal.Row(9).find_first_not_of(' ') == std::string::npos) << terminal.Screen();
+  EXPECT_TRUE(ShowsNow(terminal, "first report")) << "no listing on the report";
   terminal.Send("x");
-  ASSERT_TRUE(terminal.WaitUntil(ReportShown("Forditott sorrend", "2797", "2797.00"), kPatience))
-      << terminal.Screen();
+  ASSERT_TRUE(WaitToShow(terminal, "second report"));
   ASSERT_TRUE(terminal.WaitUntilPolling(kPatience));
   terminal.Send("x");
   ASSERT_TRUE(terminal.WaitUntil(RandomReportShown, kPatience)) << terminal.Screen();

@@ -1,7 +1,7 @@
 // The harness against plain programs whose behaviour on a terminal is well known, so a
 // fault in the harness is not mistaken for one in our programs.
 #include "tests/e2e/pty_terminal.h"
-#include "tests/e2e/screen_text.h"
+#include "tests/e2e/patience.h"
 #include "tests/support/terminal_modes.h"
 
 #include <gtest/gtest.h>

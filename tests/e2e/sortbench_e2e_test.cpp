@@ -6,10 +6,10 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
+#include "tests/e2e/journey_screens.h"
 #include "tests/e2e/pty_terminal.h"
-#include "tests/e2e/screen_text.h"
-#include "tests/e2e/sortbench_screens.h"
 #include "tests/support/terminal_restored.h"
 
 namespace e2e {
@@ -19,32 +19,26 @@ using namespace std::chrono_literals;
 
 class SortbenchTest : public ::testing::Test {
  protected:
-  void WaitForMainMenu() {
-    ASSERT_TRUE(terminal_.WaitUntil(MainMenuShown, kPatience))
-        << "got:\n" << terminal_.Screen() << "\nexpected row 5:\n" << MenuTopRow();
-  }
+  void WaitForMainMenu() { ASSERT_TRUE(WaitToShow(terminal_, "main menu")); }
 
   void ExpectTerminalRestored() { EXPECT_TRUE(test_support::TerminalRestored(terminal_)); }
 
   PtyTerminal terminal_{{SORTBENCH_PATH}};
 };
 
+// The whole screen, intensity included (the title, the highlighted item, the hot-key
+// letters); and intensity is bold, the one way every terminal shows it, wherever a glyph
+// shows it.
 TEST_F(SortbenchTest, MainMenuHasBrightTitleHighlightAndHotKeys) {
   WaitForMainMenu();
-  for (int column = 17; column <= 22; ++column) {
-    EXPECT_TRUE(terminal_.Bold(column, 5)) << "title column " << column;
-  }
-  EXPECT_FALSE(terminal_.Intense(10, 5)) << "the frame is drawn in the startup attribute";
-  for (int column = 11; column <= 26; ++column) {
-    EXPECT_TRUE(terminal_.Intense(column, 6)) << "highlighted item, column " << column;
-  }
-  for (int row = 7; row <= 9; ++row) {
-    EXPECT_TRUE(terminal_.Intense(11, row)) << "hot-key letter of row " << row;
-    EXPECT_FALSE(terminal_.Intense(12, row)) << "plain text of row " << row;
-  }
+  const journeys::Screen& menu = NamedScreen("main menu").screen;
   for (int row = 1; row <= 25; ++row) {
-    if (row >= 5 && row <= 10) continue;
-    EXPECT_EQ(terminal_.Row(row), Blanks(80)) << "row " << row;
+    const std::vector<std::string> glyphs = journeys::Characters(menu.text[row - 1]);
+    for (int column = 1; column <= 80; ++column) {
+      if (glyphs[column - 1] == " ") continue;
+      EXPECT_EQ(terminal_.Bold(column, row), menu.attributes[row - 1][column - 1] == 'F')
+          << "column " << column << ", row " << row;
+    }
   }
 }
 
@@ -53,7 +47,7 @@ TEST_F(SortbenchTest, MainMenuHasBrightTitleHighlightAndHotKeys) {
 TEST_F(SortbenchTest, EscShowsTheLeavingScreenThenEndsOnABlankScreen) {
   WaitForMainMenu();
   terminal_.Send("\x1b");
-  ASSERT_TRUE(terminal_.WaitUntil(LeavingScreenShown, kPatience)) << terminal_.Screen();
+  ASSERT_TRUE(WaitToShow(terminal_, "leaving screen"));
   EXPECT_EQ(terminal_.WaitForExit(kPatience), 0) << terminal_.Screen();
   EXPECT_TRUE(terminal_.ScreenBlank()) << terminal_.Screen();
   ExpectTerminalRestored();
@@ -74,9 +68,9 @@ TEST(SortbenchLeavingTest, EveryWayToChooseTheLastItemEndsTheProgram) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     PtyTerminal terminal({SORTBENCH_PATH});
-    ASSERT_TRUE(terminal.WaitUntil(MainMenuShown, kPatience)) << terminal.Screen();
+    ASSERT_TRUE(WaitToShow(terminal, "main menu"));
     terminal.Send(c.typed);
-    ASSERT_TRUE(terminal.WaitUntil(LeavingScreenShown, kPatience)) << terminal.Screen();
+    ASSERT_TRUE(WaitToShow(terminal, "leaving screen"));
     EXPECT_EQ(terminal.WaitForExit(kPatience), 0) << terminal.Screen();
     EXPECT_TRUE(terminal.ScreenBlank()) << terminal.Screen();
     EXPECT_TRUE(test_support::TerminalRestored(terminal));
@@ -87,8 +81,7 @@ TEST_F(SortbenchTest, CtrlBreakInTheMenuEndsWith255AndLeavesTheScreen) {
   WaitForMainMenu();
   terminal_.Send("\x03");
   EXPECT_EQ(terminal_.WaitForExit(kPatience), 255) << terminal_.Screen();
-  EXPECT_NE(terminal_.Screen().find("^C"), std::string::npos) << terminal_.Screen();
-  EXPECT_NE(terminal_.Row(9).find("Vége"), std::string::npos) << "the screen is not cleared";
+  EXPECT_TRUE(ShowsNow(terminal_, "^C at the cursor")) << "the screen stays as it was";
   ExpectTerminalRestored();
 }
 

@@ -15,9 +15,9 @@
 #include <string>
 #include <tuple>
 
+#include "tests/e2e/journey_screens.h"
 #include "tests/e2e/pty_terminal.h"
-#include "tests/e2e/screen_text.h"
-#include "tests/e2e/sortbench_screens.h"
+#include "tests/support/padded_row.h"
 #include "tests/support/terminal_modes.h"
 #include "tests/support/terminal_restored.h"
 
@@ -27,8 +27,18 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-bool MovecountReportShown(const PtyTerminal& t) {
-  return t.Row(8).starts_with("   - \" -  maximum: 2797");
+// The screens of tests/journeys/*.screens the programs start with, and movecount's next.
+bool MainMenuShown(const PtyTerminal& t) {
+  static const ScreenCheck shown = Shows("main menu");
+  return shown(t);
+}
+bool MovecountFirstReportShown(const PtyTerminal& t) {
+  static const ScreenCheck shown = Shows("first report");
+  return shown(t);
+}
+bool MovecountSecondReportShown(const PtyTerminal& t) {
+  static const ScreenCheck shown = Shows("second report");
+  return shown(t);
 }
 
 struct Program {
@@ -41,19 +51,12 @@ std::ostream& operator<<(std::ostream& out, const Program& program) {
 }
 const Program kPrograms[] = {
     {"sortbench", SORTBENCH_PATH, MainMenuShown},
-    {"movecount", MOVECOUNT_PATH, MovecountReportShown},
+    {"movecount", MOVECOUNT_PATH, MovecountFirstReportShown},
 };
 
-bool MovecountFirstReportShown(const PtyTerminal& t) {
-  return t.Row(1).starts_with("Egyenes sorrend") && MovecountReportShown(t);
-}
-
-bool Shows(const PtyTerminal& t, std::string_view text) {
+// Whether the screen holds `text` anywhere: what a shell writes, after or over a program.
+bool ScreenHas(const PtyTerminal& t, std::string_view text) {
   return t.Screen().find(text) != std::string::npos;
-}
-
-bool MovecountSecondReportShown(const PtyTerminal& t) {
-  return t.Row(1).starts_with("Forditott sorrend") && MovecountReportShown(t);
 }
 
 // Whether `pid` sleeps waiting: for input, a delay or room to write.
@@ -69,11 +72,10 @@ void OneRowTerminal(const Program& program) {
       kPatience));
   ASSERT_TRUE(terminal.WaitUntilPolling(kPatience)) << "the answer has been read";
   terminal.Resize(25, 80);
-  const auto first = program.first_screen == MovecountReportShown ? MovecountFirstReportShown
-                                                                  : program.first_screen;
-  ASSERT_TRUE(terminal.WaitUntil(first, kPatience)) << terminal.Screen();
+  ASSERT_TRUE(terminal.WaitUntil(program.first_screen, kPatience)) << terminal.Screen();
   ASSERT_TRUE(terminal.WaitUntilPolling(kPatience));
-  EXPECT_TRUE(first(terminal)) << "still waiting for the first key\n" << terminal.Screen();
+  EXPECT_TRUE(program.first_screen(terminal)) << "still waiting for the first key\n"
+                                              << terminal.Screen();
   terminal.Send("\x03");
   EXPECT_EQ(terminal.WaitForExit(kPatience), 255);
 }
@@ -96,7 +98,7 @@ void UnhandledSignals(const Program& program) {
 // terminal is as found.
 void EndWithCtrlCUnderTheShell(PtyTerminal& terminal) {
   terminal.Send("\x03");
-  EXPECT_TRUE(terminal.WaitUntil([](const PtyTerminal& t) { return Shows(t, "exit 255"); },
+  EXPECT_TRUE(terminal.WaitUntil([](const PtyTerminal& t) { return ScreenHas(t, "exit 255"); },
                                  kPatience))
       << terminal.Screen();
   EXPECT_EQ(terminal.WaitForExit(kPatience), 0);
@@ -111,12 +113,10 @@ void CtrlZIsAKey(const Program& program) {
   ASSERT_TRUE(terminal.WaitUntil(program.first_screen, kPatience)) << terminal.Screen();
   if (program.first_screen == MainMenuShown) {
     terminal.Send("p");
-    ASSERT_TRUE(terminal.WaitUntil(SizePromptShown, kPatience)) << terminal.Screen();
+    ASSERT_TRUE(WaitToShow(terminal, "size prompt"));
     terminal.Send("2\x1a");  // Ctrl-Z
     terminal.Send("00\r");
-    ASSERT_TRUE(terminal.WaitUntil(
-        [](const PtyTerminal& t) { return MainMenuShown(t) && !SizePromptShown(t); }, kPatience))
-        << terminal.Screen();
+    ASSERT_TRUE(WaitToShow(terminal, "main menu"));
   } else {
     // The report takes a key that waits as it is drawn for a listing's: sent once the
     // program waits in its key read.
@@ -156,7 +156,7 @@ void StoppedJobKilled(const Program& program) {
   const pid_t child = FirstChildOf(terminal.Pid(), kPatience);
   ASSERT_GT(child, 0);
   kill(child, SIGTSTP);
-  EXPECT_TRUE(terminal.WaitUntil([](const PtyTerminal& t) { return Shows(t, "ended"); },
+  EXPECT_TRUE(terminal.WaitUntil([](const PtyTerminal& t) { return ScreenHas(t, "ended"); },
                                  kPatience))
       << terminal.Screen();
   EXPECT_EQ(terminal.WaitForExit(kPatience), 0);
@@ -188,7 +188,7 @@ void InputFlood(const Program& program) {
   const bool sortbench = program.first_screen == MainMenuShown;
   if (sortbench) {
     terminal.Send("v");
-    ASSERT_TRUE(terminal.WaitUntil(LeavingScreenShown, kPatience)) << terminal.Screen();
+    ASSERT_TRUE(WaitToShow(terminal, "leaving screen"));
   } else {
     // A report looks for a waiting key as it is drawn: each key goes once it waits in
     // ReadKeyCode, or it would open a listing.
@@ -276,7 +276,7 @@ void EightBitReplies(const Program& program) {
   // The probe: the first key, and what it does is all that happens.
   if (sortbench) {
     terminal.Send("\x1b[B");
-    ASSERT_TRUE(terminal.WaitUntil(MainMenuHighlighting(2), kPatience)) << terminal.Screen();
+    ASSERT_TRUE(WaitToShow(terminal, "main menu, second item highlighted"));
   } else {
     terminal.Send(" ");
     ASSERT_TRUE(terminal.WaitUntil(MovecountSecondReportShown, kPatience)) << terminal.Screen();
@@ -289,7 +289,8 @@ void EightBitReplies(const Program& program) {
     EXPECT_EQ(drawn.find(other), std::string::npos) << other << " drawn";
   }
   if (!sortbench) {
-    EXPECT_EQ(terminal.Row(9), "^C" + Blanks(78)) << "no input listing\n" << terminal.Screen();
+    EXPECT_EQ(terminal.Row(9), test_support::PaddedRow("^C")) << "no input listing\n"
+                                                              << terminal.Screen();
   }
 }
 
@@ -309,7 +310,7 @@ void NewerKeyboardProtocols(const Program& program) {
   ASSERT_TRUE(terminal.WaitUntilPolling(kPatience));  // movecount: see CtrlZIsAKey
   terminal.Send("\x1b[27u");
   if (program.first_screen == MainMenuShown) {
-    EXPECT_TRUE(terminal.WaitUntil(LeavingScreenShown, kPatience)) << terminal.Screen();
+    EXPECT_TRUE(WaitToShow(terminal, "leaving screen"));
     EXPECT_EQ(terminal.WaitForExit(kPatience), 0);
   } else {
     EXPECT_TRUE(terminal.WaitUntil(MovecountSecondReportShown, kPatience)) << terminal.Screen();
@@ -478,43 +479,23 @@ TEST(WaysOut, WithoutATerminalTheProgramSaysSoAndDrawsNothing) {
 
 TEST(WaysOut, TooSmallWindowShowsANoticeKeysStillWorkAndGrowingBackRedrawsAll) {
   PtyTerminal terminal({SORTBENCH_PATH});
-  ASSERT_TRUE(terminal.WaitUntil(MainMenuShown, kPatience)) << terminal.Screen();
-  const std::string menu = terminal.Screen();
+  ASSERT_TRUE(WaitToShow(terminal, "main menu"));
 
   terminal.Resize(24, 80);
-  ASSERT_TRUE(terminal.WaitUntil(
-      [](const PtyTerminal& t) {
-        return t.Row(12) == Blanks(15) + "A programnak 80 × 25-ös ablak kell (most 80 × 24)." +
-                                Blanks(15) &&
-               t.Row(13) == Blanks(13) +
-                                "This program needs an 80 × 25 terminal (now 80 × 24)." +
-                                Blanks(14);
-      },
-      kPatience))
-      << terminal.Screen();
+  ASSERT_TRUE(WaitToShow(terminal, "the size notice in a window of 80x24"));
   terminal.Send("\x1b[B");  // Down: the highlight moves to the second item, unseen
 
   terminal.Resize(25, 80);
-  ASSERT_TRUE(terminal.WaitUntil(
-      [&](const PtyTerminal& t) { return t.Screen() == menu && t.Intense(12, 7); }, kPatience))
-      << terminal.Screen();
-  EXPECT_FALSE(terminal.Intense(12, 6)) << "the first item is plain again";
+  ASSERT_TRUE(WaitToShow(terminal, "main menu, second item highlighted"));
 
-  // Larger: the picture in the top-left corner, nothing else on the screen.
+  // Larger: the picture in the top-left corner, nothing else on the screen. Grown from
+  // the notice, so that the picture shows only once the program has drawn it (a terminal
+  // keeps its cells as it grows).
+  terminal.Resize(24, 80);
+  ASSERT_TRUE(WaitToShow(terminal, "the size notice in a window of 80x24"));
   terminal.Resize(30, 100);
-  ASSERT_TRUE(terminal.WaitUntil(
-      [](const PtyTerminal& t) {
-        if (!t.Intense(12, 7) || t.Cells(10, 5, 20) != MenuTitleBorder()) {
-          return false;
-        }
-        for (int row = 1; row <= 30; ++row) {
-          if (t.Cells(81, row, 20) != Blanks(20)) return false;
-          if (row > 25 && t.Row(row) != Blanks(100)) return false;
-        }
-        return true;
-      },
-      kPatience))
-      << terminal.Screen();
+  ASSERT_TRUE(WaitToShow(
+      terminal, InLargerWindow(NamedScreen("main menu, second item highlighted"), 30, 100)));
   terminal.Send("v");
   EXPECT_EQ(terminal.WaitForExit(kPatience), 0);
   EXPECT_TRUE(test_support::TerminalRestored(terminal));

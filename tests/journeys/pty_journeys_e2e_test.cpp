@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
-#include <tuple>
 
+#include "tests/e2e/journey_screens.h"
 #include "tests/e2e/pty_terminal.h"
 #include "tests/journeys/terminal_keys.h"
 #include "tests/journeys/journey_test_name.h"
@@ -27,30 +27,16 @@ std::string ProgramPath(const std::string& program) {
   return program == "movecount" ? MOVECOUNT_PATH : SORTBENCH_PATH;
 }
 
-Screen ScreenOf(const e2e::PtyTerminal& t, const Journey& journey) {
-  Screen screen;
-  for (int row = 1; row <= journey.rows; ++row) {
-    screen.text.push_back(t.Row(row));
-    std::string digits;
-    for (int column = 1; column <= journey.columns; ++column) {
-      digits += t.Intense(column, row) ? 'F' : '7';
-    }
-    screen.attributes.push_back(digits);
-  }
-  std::tie(screen.cursor_column, screen.cursor_row) = t.Cursor();
-  return screen;
-}
-
 class PtyJourney : public ::testing::TestWithParam<std::filesystem::path> {
  protected:
-  void Expect(e2e::PtyTerminal& t, const Journey& journey, const Step& step) {
+  void Expect(e2e::PtyTerminal& t, const Step& step) {
     const auto shown = [&](const e2e::PtyTerminal& now) {
-      return Matches(ScreenOf(now, journey), step.screen, Compare::kRealTime);
+      return Matches(e2e::ScreenOf(now), step.screen, Compare::kRealTime);
     };
     ASSERT_TRUE(t.WaitUntil(shown, kPatience))
         << "line " << step.line << ": screen \"" << step.screen.name
         << "\" not shown; it differs in\n"
-        << Difference(ScreenOf(t, journey), step.screen, Compare::kRealTime);
+        << Difference(e2e::ScreenOf(t), step.screen, Compare::kRealTime);
     // A key sent before the program waits for one might be taken for something else.
     if (step.screen.waiting) {
       ASSERT_TRUE(t.WaitUntilPolling(kPatience)) << "line " << step.line << ": no wait for a key";
@@ -83,9 +69,9 @@ TEST_P(PtyJourney, ShowsEveryScreenItExpects) {
         break;
       case Step::Kind::kScreen:
         if (ended) {
-          EXPECT_EQ(Difference(ScreenOf(t, journey), step.screen, Compare::kRealTime), "");
+          EXPECT_EQ(Difference(e2e::ScreenOf(t), step.screen, Compare::kRealTime), "");
         } else {
-          Expect(t, journey, step);
+          Expect(t, step);
           if (HasFatalFailure()) return;
         }
         break;
