@@ -56,7 +56,8 @@ export class ProgramPage {
     tab.on('pageerror', (error) => errors.push(String(error)));
     if (device) await tab.setViewport({ ...device, isMobile: true, hasTouch: true });
     await tab.evaluateOnNewDocument(recordProgramFrames);
-    await tab.goto(url);
+    // A held page's load never ends before its script is let through.
+    await tab.goto(url, url.includes('/held/') ? { waitUntil: 'domcontentloaded' } : {});
     return new ProgramPage(tab, errors);
   }
 
@@ -77,6 +78,17 @@ export class ProgramPage {
       return { ...dom, own: { text: own.slice(0, 25), attributes: own.slice(25, 50) },
                exitCode: window.webConsole.exitCode, waiting: window.webConsole.waitingForKey };
     })()`);
+  }
+
+  // The screen the page shows, whether or not a program runs yet: text and attributes.
+  async shown() {
+    return new Screen(await this.tab.evaluate(readDom));
+  }
+
+  // A held page's script ('js') or WebAssembly ('wasm') let through (tools/web_server).
+  async release(kind) {
+    const url = this.tab.url().replace(/\/held\/([^/]+)\/.*$/, `/release/$1/${kind}`);
+    if ((await fetch(url)).status !== 204) throw new Error(`no release of ${kind} at ${url}`);
   }
 
   // Waits until `ready(screen)` holds, then checks that what the page displays is the
