@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/scripted/scripted_backend.h"
 #include "movecount/experiment.h"
 #include "sortbench/main_menu.h"
 
@@ -96,15 +97,15 @@ INSTANTIATE_TEST_SUITE_P(
                                    false},
                     FirstFrameCase{"no wait at all",
                                    [](Console& console) { console.WriteText("Bye"); }, false}),
-    [](const testing::TestParamInfo<FirstFrameCase>& info) {
+    [](const testing::TestParamInfo<FirstFrameCase>& named) {
       std::string name;
-      for (const char c : std::string(info.param.what)) {
+      for (const char c : std::string(named.param.what)) {
         if (std::isalnum(static_cast<unsigned char>(c))) name += c;
       }
       return name;
     });
 
-TEST(FirstKeyWaitFrameTest, IsTheFrameShownAtTheFirstWait) {
+TEST(FirstKeyWaitFrameShownTest, IsTheFrameShownAtTheFirstWait) {
   const auto frame = FirstKeyWaitFrame([](Console& console) {
     console.MoveCursor(3, 4);
     console.WriteText("Hi");
