@@ -107,7 +107,7 @@ export const journeys = [
     async run(p) {
       const early = await p.shown();
       expectEqual(mainMenuShown(early), true, `the main menu before any script:\n${early}`);
-      expectEqual(await p.tab.evaluate(() => getComputedStyle(document.getElementById('screen')).visibility), 'visible',
+      expectEqual(await p.tab.evaluate(() => getComputedStyle(document.getElementById('screen')).display), 'block',
                   'the screen laid out and shown');
       await p.release('js');
       await p.settled(() => window.webConsole !== undefined);
