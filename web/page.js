@@ -7,19 +7,15 @@
   // The VGA text palette, by the attribute's 4-bit colour numbers.
   const kPalette = ['#000', '#00a', '#0a0', '#0aa', '#a00', '#a0a', '#a50', '#aaa',
                     '#555', '#55f', '#5f5', '#5ff', '#f55', '#f5f', '#ff5', '#fff'];
-  // DejaVu Sans Mono's advance (1233 / 2048 em) and the height its glyphs need.
-  const kAdvanceEm = 1233 / 2048;
-  const kLineEm = 1.17;
   // The PC's keyboard buffer: a paste types no more keys than it holds.
   const kTypeAhead = 256;
 
   const byId = (id) => document.getElementById(id);
   const screen = byId('screen');
-  const status = byId('status');
-  const hint = byId('hint');
-  const keyBar = byId('keys');
-  const cursor = document.createElement('div');
+  // The layout is the page's own (web/page_layout.js), made before this script came.
+  const layout = webLayout;
   const rows = [];
+  let cursor = byId('cursor');
   const styledAttributes = new Set();
   const attributeStyle = document.createElement('style');
   document.head.appendChild(attributeStyle);
@@ -35,85 +31,23 @@
     return name;
   }
 
-  function buildGrid() {
-    for (let row = 0; row < kRows; ++row) {
-      const line = document.createElement('div');
-      screen.appendChild(line);
-      rows.push(line);
+  // A page built with its program's first frame has the rows and the cursor already: they
+  // are taken as they are, and the program, drawing the same frame, changes nothing.
+  function takeGrid() {
+    if (cursor === null) {
+      for (let row = 0; row < kRows; ++row) screen.appendChild(document.createElement('div'));
+      cursor = document.createElement('div');
+      cursor.id = 'cursor';
+      cursor.setAttribute('style', '--x:1;--y:1');
+      screen.appendChild(cursor);
     }
-    cursor.id = 'cursor';
-    screen.appendChild(cursor);
+    rows.push(...[...screen.children].slice(0, kRows));
   }
 
-  // The line under the screen on one line: the short text where the long one does not
-  // fit, and a smaller font where neither does.
-  const keysTexts = [hint.dataset.long, hint.dataset.short];
-  let statusTexts = keysTexts;
-  function fitStatus(room) {
-    status.style.fontSize = '';
-    for (const text of statusTexts) {
-      hint.textContent = text;
-      if (status.scrollWidth <= room) return;
-    }
-    status.style.fontSize = Math.max(8, (14 * room) / status.scrollWidth) + 'px';
-  }
-
-  // A desktop window gets the largest whole-pixel cell it holds, glyphs sized to fill it
-  // exactly. A touch screen gets the whole width (a phone in portrait has no 8 pixels a
-  // cell), and the height up to the glyphs' own proportion.
-  let cellWidth = 8;
-  let cellHeight = 16;
-  let cursorAt = [1, 1];
-  let fontReady = false;
-  function fitToWindow() {
-    const touch = document.body.classList.contains('touch');
-    const beside = touch && innerWidth > innerHeight;
-    const width = innerWidth - (beside ? keyBar.offsetWidth : 0);
-    fitStatus(width - 8);
-    const below = touch && !beside ? keyBar.offsetHeight : 0;
-    const height = innerHeight - status.offsetHeight - 8 - below;
-    if (touch) {
-      cellWidth = width / kColumns;
-      cellHeight = Math.min(height / kRows, (cellWidth / kAdvanceEm) * kLineEm);
-    } else {
-      const byWidth = Math.floor(width / kColumns);
-      const byHeight = Math.floor(height / kRows / (kLineEm / kAdvanceEm));
-      cellWidth = Math.max(4, Math.min(byWidth, byHeight));
-      cellHeight = Math.ceil((cellWidth / kAdvanceEm) * kLineEm);
-    }
-    screen.style.fontSize = Math.min(cellWidth / kAdvanceEm, cellHeight / kLineEm) + 'px';
-    screen.style.letterSpacing = '0px';
-    screen.style.setProperty('--row', cellHeight + 'px');
-    screen.style.width = cellWidth * kColumns + 'px';
-    // Some browsers round the glyphs' advance at a fractional font size (Chromium lays 80
-    // of them out half a pixel short), and a touch screen's cell may be wider than the
-    // glyph: the difference goes between the letters.
-    // Before the page's font is in, a measure would be of another font's glyphs.
-    const drawn = fontReady ? measureRow() : 0;
-    if (drawn > 0) screen.style.letterSpacing = (cellWidth * kColumns - drawn) / kColumns + 'px';
-    placeCursor();
-    // For a test: the window size this layout was made for, once the page's font is in.
-    screen.dataset.fit = fontReady ? innerWidth + 'x' + innerHeight : '';
-  }
-
-  function measureRow() {
-    const probe = document.createElement('span');
-    probe.textContent = '\u2592'.repeat(kColumns);
-    probe.style.position = 'absolute';
-    probe.style.visibility = 'hidden';
-    screen.appendChild(probe);
-    const width = probe.getBoundingClientRect().width;
-    probe.remove();
-    return width;
-  }
-
-  function placeCursor() {
-    const thickness = Math.max(2, Math.round(cellHeight / 8));
-    cursor.style.left = (cursorAt[0] - 1) * cellWidth + 'px';
-    cursor.style.top = cursorAt[1] * cellHeight - thickness + 'px';
-    cursor.style.width = cellWidth + 'px';
-    cursor.style.height = thickness + 'px';
-  }
+  // The same spans, one by one, as a row already has.
+  const sameSpans = (row, spans) => row.children.length === spans.length &&
+    spans.every((span, i) => span.className === row.children[i].className &&
+                             span.textContent === row.children[i].textContent);
 
   Module.webScreen = {
     rows,
@@ -131,17 +65,30 @@
           start = column;
         }
       }
+      if (sameSpans(rows[row - 1], spans)) return;
       rows[row - 1].replaceChildren(...spans);
       Module.webSpeech.changed(row, text, attributes);
     },
+    // The cursor's cell, from which the page's style sheet places it.
     moveCursor(column, row) {
-      cursorAt = [column, row];
-      placeCursor();
+      const at = '--x:' + column + ';--y:' + row;
+      if (cursor.getAttribute('style') !== at) cursor.setAttribute('style', at);
+    },
+    // Row `row` (1-based) as shown: its text, and the attribute of each cell.
+    read(row) {
+      const attributes = [];
+      for (const span of rows[row - 1].children) {
+        const attribute = parseInt(span.className.slice(1), 16);
+        attributes.push(...Array(span.textContent.length).fill(attribute));
+      }
+      return [rows[row - 1].textContent, attributes];
     },
   };
 
   // Keys go straight into the program's own queue (web_key); a waiting program is woken
-  // by the first.
+  // by the first. Those that come before the program runs wait in order in `early` (the
+  // page's head began the list) and go to it at its first wait.
+  const early = webEarly.keys;
   let sleeper = null;
   let timer = null;
   let waitingForKey = false;
@@ -165,14 +112,34 @@
       restart();
       return true;
     }
-    if (!runtimeInitialized) return false;
-    if (keyNames === 0) keyNames = _malloc(96);
-    stringToUTF8(key, keyNames, 64);
-    stringToUTF8(code, keyNames + 64, 32);
-    if (!_web_key(keyNames, keyNames + 64, modifiers | Module.webTouch.held())) return false;
+    modifiers |= Module.webTouch.held();
+    if (!runtimeInitialized) {
+      if (early.length >= kTypeAhead) return false;
+      early.push([key, code, modifiers]);
+      Module.webTouch.release();
+      return webEarly.taken(key, modifiers);
+    }
+    if (!toProgram(key, code, modifiers)) return false;
     Module.webTouch.release();
     wake();
     return true;
+  }
+
+  function toProgram(key, code, modifiers) {
+    if (keyNames === 0) keyNames = _malloc(96);
+    stringToUTF8(key, keyNames, 64);
+    stringToUTF8(code, keyNames + 64, 32);
+    return _web_key(keyNames, keyNames + 64, modifiers);
+  }
+
+  // The keys that came before the program ran, in the order they came: true if it took
+  // any. Text pasted before this script ran is typed now, into the same list.
+  function deliverEarly() {
+    let taken = false;
+    for (const [key, code, modifiers] of early.splice(0)) {
+      taken = (code === undefined ? typeText(key) : toProgram(key, code, modifiers)) || taken;
+    }
+    return taken;
   }
 
   function onKeyDown(event) {
@@ -186,18 +153,21 @@
 
   // Typed or pasted text, one key a character; a line end is Enter, as a terminal sends it.
   // Only the start of a huge paste is looked at (a character is at most two units, and a
-  // line end two characters).
+  // line end two characters). True if the program took any.
   function typeText(text) {
     const start = text.slice(0, 4 * kTypeAhead).replace(/\r\n?/g, '\n');
+    let taken = false;
     for (const character of [...start].slice(0, kTypeAhead)) {
-      sendKey(character === '\n' ? 'Enter' : character, '', 0);
+      taken = sendKey(character === '\n' ? 'Enter' : character, '', 0) || taken;
     }
+    return taken;
   }
 
   Module.webKeys = {
     send: sendKey,
     type: typeText,
     wait(timeoutMs, wakeUp) {
+      if (early.length > 0 && deliverEarly()) return wakeUp();
       Module.webSpeech.settled();
       sleeper = wakeUp;
       waitingForKey = timeoutMs < 0;
@@ -212,10 +182,8 @@
     ended(code) {
       running = false;
       exitCode = code;
-      statusTexts = ['A program véget ért, kilépési kód: ' + code + '.',
-                     'Kilépési kód: ' + code];
       again.hidden = false;
-      fitToWindow();
+      layout.status(['A program véget ért, kilépési kód: ' + code + '.', 'Kilépési kód: ' + code]);
       again.focus();
     },
   };
@@ -224,8 +192,7 @@
     again.hidden = true;
     exitCode = null;
     running = true;
-    statusTexts = keysTexts;
-    fitToWindow();
+    layout.status(null);
     _main(0, 0);
   }
 
@@ -261,19 +228,12 @@
     };
   }
 
-  Module.webLayout = fitToWindow;
+  Module.webLayout = layout.fit;
   again.onclick = restart;
-  buildGrid();
-  fitToWindow();
-  addEventListener('resize', fitToWindow);
-  // The measure above needs the page's own font, which a browser may decode late: asking
-  // for it starts the decoding at once, beside the WebAssembly's compiling, rather than at
-  // the first frame's layout. A font that fails leaves the fallback's measure.
-  const fitWithFont = () => {
-    fontReady = true;
-    fitToWindow();
-  };
-  document.fonts.load('1em cp437').then(fitWithFont, fitWithFont);
+  takeGrid();
+  // From here on this script takes the keys (page_touch.js the pasted text).
+  removeEventListener('keydown', webEarly.key, true);
+  document.removeEventListener('paste', webEarly.paste);
   addEventListener('keydown', onKeyDown, true);
   focus();
 })();

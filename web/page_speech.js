@@ -104,4 +104,9 @@
       if (lines.length > 0) said.textContent = lines.join('\n');
     },
   };
+
+  // A page built with its program's first frame shows it before the program runs: it is
+  // said once, now, and the program drawing the same frame leaves nothing more to say.
+  for (let row = 1; row <= 25; ++row) Module.webSpeech.changed(row, ...Module.webScreen.read(row));
+  Module.webSpeech.settled();
 })();

@@ -1,8 +1,9 @@
 // The pages' figures in headless Chromium and Firefox: size, navigation to the first full
 // screen beside a blank page's load, CPU while idle and while the turning bar turns,
 // keydown to frame applied, and what the blocking mode (Asyncify) costs. Prints ROW lines
-// for bench/web/run.sh's table.
-//   node bench/web/page_bench.mjs BUILD_DIR
+// for bench/web/run.sh's table. With BEFORE_SITE (another build's site folder, such as the
+// pages before a change), its sortbench page is timed too, in turns with this one.
+//   node bench/web/page_bench.mjs BUILD_DIR [BEFORE_SITE]
 import { execFileSync } from 'node:child_process';
 import { readFileSync, readdirSync } from 'node:fs';
 import { createRequire } from 'node:module';
@@ -16,6 +17,7 @@ const kBlankPage = '<!doctype html><html lang="hu"><meta charset="utf-8"><title>
 const kFirstScreenSlack = 50;
 
 const build = resolve(process.argv[2] ?? 'build/web');
+const beforeSite = process.argv[3] ? resolve(process.argv[3]) : null;
 const kLoads = 20;
 const kKeys = 200;
 const kCpuSeconds = 5;
@@ -108,25 +110,36 @@ async function cpuPercent(browser, tabs, seconds) {
   };
 }
 
-// Installed before the page's own script: times the screen's changes from the page's start
-// and from each keydown.
+// Installed before the page's own scripts: times the screen's changes from the page's start
+// and from each keydown. The first full screen counts once it is painted: the menu complete
+// in the DOM and laid out with the page's own font (the layout marks the screen with the
+// window size it fitted then), and the rendering of the next animation frame done (the
+// task after it). A screen the HTML parser writes is in the DOM before anything paints,
+// so the DOM's time alone (kept too) would flatter a page built with its first frame.
 function installProbes() {
   window.__firstFullScreen = null;
+  window.__firstFullScreenInDom = null;
   window.__latencies = [];
   let keyAt = null;
   window.addEventListener('keydown', (event) => { keyAt = performance.now(); }, true);
+  const afterNextPaint = () => requestAnimationFrame(() => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => { window.__firstFullScreen = performance.now(); };
+    channel.port2.postMessage(0);
+  });
   new MutationObserver(() => {
     const screen = document.getElementById('screen');
     if (screen === null) return;
-    if (window.__firstFullScreen === null && screen.children[4]?.textContent.includes('Fômenü') &&
-        screen.children[9]?.textContent.includes('\u2592'.repeat(20))) {
-      window.__firstFullScreen = performance.now();
+    if (window.__firstFullScreenInDom === null && screen.children[4]?.textContent.includes('Fômenü') &&
+        screen.children[9]?.textContent.includes('\u2592'.repeat(20)) && screen.dataset.fit) {
+      window.__firstFullScreenInDom = performance.now();
+      afterNextPaint();
     }
     if (keyAt !== null) {
       window.__latencies.push(performance.now() - keyAt);
       keyAt = null;
     }
-  }).observe(document, { subtree: true, childList: true, characterData: true });
+  }).observe(document, { subtree: true, childList: true, characterData: true, attributeFilter: ['data-fit'] });
 }
 
 async function openMenu(browser, url) {
@@ -137,25 +150,40 @@ async function openMenu(browser, url) {
   return tab;
 }
 
-// Navigation to the first full main menu, each load beside a blank page's load from the
-// same server in a fresh tab of its own, taken in turns: the machine's pace at that moment.
-async function firstScreen(name, browser, server) {
-  const loads = [];
+// Navigation to the first full main menu, painted, each load beside a blank page's load
+// from the same server in a fresh tab of its own, taken in turns: the machine's pace at
+// that moment. `sites`: this build's server, and the page before a change if one is given.
+async function firstScreen(name, browser, sites) {
   const blanks = [];
+  const loads = sites.map(() => ({ painted: [], inDom: [] }));
   for (let i = 0; i < kLoads; ++i) {
     const blank = await browser.newPage();
-    await blank.goto(server.url + 'blank.html');
+    await blank.goto(sites[0].server.url + 'blank.html');
     blanks.push(await blank.evaluate(() => performance.getEntriesByType('navigation')[0].loadEventEnd));
     await blank.close();
-    const tab = await openMenu(browser, server.url + 'sortbench.html');
-    loads.push(await tab.evaluate(() => window.__firstFullScreen));
-    await tab.close();
+    for (const [s, site] of sites.entries()) {
+      const tab = await openMenu(browser, site.server.url + 'sortbench.html');
+      const [painted, inDom] = await tab.evaluate(() => [window.__firstFullScreen, window.__firstFullScreenInDom]);
+      loads[s].painted.push(painted);
+      loads[s].inDom.push(inDom);
+      await tab.close();
+    }
   }
-  const above = median(loads) - median(blanks);
-  row(`web, ${name}: navigation to the first full main menu (median of ${kLoads}, local server)`,
-      `< ${kFirstScreenSlack} ms above a blank page`,
-      `${median(loads).toFixed(1)} ms (worst ${worst(loads).toFixed(1)} ms), a blank page loads in ` +
-      `${median(blanks).toFixed(1)} ms: +${above.toFixed(1)} ms`, above < kFirstScreenSlack ? 'yes' : 'no');
+  for (const [s, site] of sites.entries()) {
+    const above = median(loads[s].painted) - median(blanks);
+    row(`web, ${name}: navigation to the first full main menu painted, ${site.label} ` +
+        `(median of ${kLoads}, local server, in turns)`, `< ${kFirstScreenSlack} ms above a blank page`,
+        `${median(loads[s].painted).toFixed(1)} ms (worst ${worst(loads[s].painted).toFixed(1)} ms; in the ` +
+        `DOM at ${median(loads[s].inDom).toFixed(1)} ms), a blank page loads in ${median(blanks).toFixed(1)} ms: ` +
+        `${above >= 0 ? '+' : ''}${above.toFixed(1)} ms`, above < kFirstScreenSlack ? 'yes' : 'no');
+  }
+}
+
+// This build's site, and the one before a change if given, each from a server of its own.
+async function serveSites() {
+  const sites = [{ label: 'this build', server: await serveFolder(join(build, 'site'), { '/blank.html': kBlankPage }) }];
+  if (beforeSite) sites.push({ label: 'before', server: await serveFolder(beforeSite) });
+  return sites;
 }
 
 // The whole browser's CPU with the waiting menu open beside a blank tab, against the same
@@ -188,27 +216,28 @@ async function idleWholeBrowser(name, browser, server) {
 }
 
 async function firefoxFigures() {
-  const server = await serveFolder(join(build, 'site'), { '/blank.html': kBlankPage });
+  const sites = await serveSites();
   const browser = await puppeteer.launch({
     headless: true, browser: 'firefox', executablePath: '/usr/bin/firefox-esr',
   });
   try {
-    await firstScreen('Firefox', browser, server);
-    await idleWholeBrowser('Firefox', browser, server);
+    await firstScreen('Firefox', browser, sites);
+    await idleWholeBrowser('Firefox', browser, sites[0].server);
   } finally {
     await browser.close();
-    await server.close();
+    await Promise.all(sites.map((site) => site.server.close()));
   }
 }
 
 async function browserFigures() {
-  const server = await serveFolder(join(build, 'site'), { '/blank.html': kBlankPage });
+  const sites = await serveSites();
+  const server = sites[0].server;
   const browser = await puppeteer.launch({
     headless: true, executablePath: '/usr/bin/chromium',
     args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage'],
   });
   try {
-    await firstScreen('Chromium', browser, server);
+    await firstScreen('Chromium', browser, sites);
 
     // A waiting menu against a blank page, both open and measured over the same seconds,
     // after both have settled (the page's start collected and compiled).
@@ -251,7 +280,7 @@ async function browserFigures() {
     await tab.close();
   } finally {
     await browser.close();
-    await server.close();
+    await Promise.all(sites.map((site) => site.server.close()));
   }
 }
 

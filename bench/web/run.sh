@@ -2,7 +2,8 @@
 # Builds the web pages and the WebAssembly benchmarks and prints one table of their
 # figures, measured in headless Chromium and Firefox (about two minutes). Needs emscripten,
 # chromium, firefox-esr and tests/web's node modules (npm ci there).
-#   bench/web/run.sh [BUILD_DIR]        (default: build/web)
+#   bench/web/run.sh [BUILD_DIR [BEFORE_SITE]]   (default: build/web; BEFORE_SITE: another
+#   build's site folder, whose sortbench page is timed in turns with this build's)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build="${1:-build/web}"
@@ -15,5 +16,5 @@ cmake --build "$build" -j2 --target console_speed_async console_speed_plain sort
 
 echo "| figure | target | measured | met? |"
 echo "| --- | --- | --- | --- |"
-node bench/web/page_bench.mjs "$build" | grep '^ROW|' | cut -d'|' -f2- |
+node bench/web/page_bench.mjs "$build" ${2:+"$2"} | grep '^ROW|' | cut -d'|' -f2- |
   sed 's/|/ | /g; s/^/| /; s/$/ |/'

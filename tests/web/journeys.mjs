@@ -76,7 +76,91 @@ const selectedItem = (p) => p.tab.evaluate(() => {
   return marked.length === 1 ? marked[0].textContent : `${marked.length} marked`;
 });
 
+// A page of its own under the test server's /held/: its script and WebAssembly wait to
+// be let through (p.release), so a test sees the page before its program runs.
+const heldPage = (page) => ({
+  get page() {
+    return `held/${Math.random().toString(36).slice(2)}/${page}`;
+  },
+});
+
+// The screen's rows, cursor and live region as they stand, and every change made to them
+// from now on (window.screenChanges), with each cell's colours as the browser paints them.
+const watchScreen = (p) => p.tab.evaluate(() => {
+  const screen = document.getElementById('screen');
+  const said = document.getElementById('said');
+  window.screenChanges = [];
+  const observer = new MutationObserver((records) => window.screenChanges.push(...records.map(
+    (r) => `${r.type} of ${r.target.nodeName}${r.target.id ? '#' + r.target.id : ''}`)));
+  for (const part of [...screen.children, said]) {
+    observer.observe(part, { subtree: true, childList: true, characterData: true, attributes: true });
+  }
+  const colours = [...screen.querySelectorAll('span')].map((span) =>
+    `${getComputedStyle(span).color} on ${getComputedStyle(span).backgroundColor}`);
+  return { html: screen.innerHTML, colours, said: said.textContent };
+});
+
 export const journeys = [
+  {
+    name: 'sortbench: the page shows the first frame before the program runs, and the program changes nothing of it',
+    ...heldPage('sortbench.html'),
+    async run(p) {
+      const early = await p.shown();
+      expectEqual(mainMenuShown(early), true, `the main menu before any script:\n${early}`);
+      expectEqual(await p.tab.evaluate(() => getComputedStyle(document.getElementById('screen')).display), 'block',
+                  'the screen laid out and shown');
+      await p.release('js');
+      await p.settled(() => window.webConsole !== undefined);
+      const before = await watchScreen(p);
+      expectEqual(before.said, 'Fômenü\nParamétermegadás\nFeltöltés\nRendezési módszer\nVége\nKiválasztva: Paramétermegadás',
+                  'the live region, before the program runs');
+      await p.release('wasm');
+      await p.expect((s) => mainMenuShown(s) && s.waiting, 'the program\'s main menu');
+      const after = await watchScreen(p);
+      expectEqual(after.html, before.html, 'the screen\'s DOM once the program has drawn it');
+      expectEqual(after.colours.join(), before.colours.join(), 'the colours once the program has drawn the screen');
+      expectEqual((await p.tab.evaluate(() => window.screenChanges)).join(), '', 'changes to the screen and the live region');
+      expectEqual(await selectedItem(p), 'Paramétermegadás', 'the highlighted item marked');
+    },
+  },
+  {
+    name: 'movecount: the page shows the first report before the program runs, the same as the program\'s',
+    ...heldPage('movecount.html'),
+    async run(p) {
+      const early = await p.shown();
+      expectEqual(firstReport(early), true, `the first report before any script:\n${early}`);
+      await p.release('js');
+      await p.settled(() => window.webConsole !== undefined);
+      const before = await watchScreen(p);
+      await p.release('wasm');
+      await p.expect((s) => firstReport(s) && s.waiting, 'the program\'s first report');
+      const after = await watchScreen(p);
+      expectEqual(after.html, before.html, 'the screen\'s DOM once the program has drawn it');
+      expectEqual(after.colours.join(), before.colours.join(), 'the colours once the program has drawn the screen');
+      expectEqual((await p.tab.evaluate(() => window.screenChanges)).join(), '', 'changes to the screen and the live region');
+    },
+  },
+  {
+    name: 'sortbench: keys typed and text pasted before the program runs reach it in order',
+    ...heldPage('sortbench.html'),
+    async run(p) {
+      // Before the script: kept by the page's head.
+      await p.press('p');
+      await p.paste('1');
+      await p.press('2');
+      await p.release('js');
+      await p.settled(() => window.webConsole !== undefined);
+      // Before the WebAssembly: kept by the script.
+      await p.press('3', 'Backspace');
+      await p.paste('4');
+      await p.release('wasm');
+      await p.expect((s) => s.cells(42, 12, 4) === '124 ' && s.waiting, 'the size entry typed as keyed');
+      await p.press('Enter');
+      await p.expect((s) => s.rowHas(5, 'Fômenü') && s.waiting, 'main menu after the size');
+      await p.press('Control+c');
+      await p.expect((s) => s.exitCode === 255, 'exit code 255');
+    },
+  },
   {
     name: 'sortbench: keys the program takes have their browser default prevented, others not',
     page: 'sortbench.html',

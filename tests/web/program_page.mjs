@@ -30,6 +30,7 @@ function recordProgramFrames() {
   const text = Array.from({ length: 25 }, () => ' '.repeat(80));
   const attributes = Array.from({ length: 25 }, () => '07'.repeat(80));
   let screen;
+  let drawn = false;
   window.Module = {};
   Object.defineProperty(window.Module, 'webScreen', {
     configurable: true,
@@ -38,6 +39,7 @@ function recordProgramFrames() {
       screen = value;
       const showRow = value.showRow;
       value.showRow = function (row, glyphs, bytes) {
+        drawn = true;
         text[row - 1] = glyphs;
         attributes[row - 1] = Array.from(bytes, (b) => b.toString(16).padStart(2, '0')).join('');
         return showRow.call(this, row, glyphs, bytes);
@@ -45,6 +47,9 @@ function recordProgramFrames() {
     },
   });
   window.programFrame = () => text.join('\n') + '\n' + attributes.join('\n');
+  // Whether the program has drawn anything yet: a page built with its first frame shows
+  // that frame before.
+  window.programDrawn = () => drawn;
 }
 
 export class ProgramPage {
@@ -56,7 +61,8 @@ export class ProgramPage {
     tab.on('pageerror', (error) => errors.push(String(error)));
     if (device) await tab.setViewport({ ...device, isMobile: true, hasTouch: true });
     await tab.evaluateOnNewDocument(recordProgramFrames);
-    await tab.goto(url);
+    // A held page's load never ends before its script is let through.
+    await tab.goto(url, url.includes('/held/') ? { waitUntil: 'domcontentloaded' } : {});
     return new ProgramPage(tab, errors);
   }
 
@@ -75,19 +81,31 @@ export class ProgramPage {
       const dom = (${readDom})();
       const own = window.programFrame().split('\\n');
       return { ...dom, own: { text: own.slice(0, 25), attributes: own.slice(25, 50) },
+               drawn: window.programDrawn(),
                exitCode: window.webConsole.exitCode, waiting: window.webConsole.waitingForKey };
     })()`);
   }
 
-  // Waits until `ready(screen)` holds, then checks that what the page displays is the
-  // frame the program made. `screen` has row(n), cells(column, row, count), bright(column,
+  // The screen the page shows, whether or not a program runs yet: text and attributes.
+  async shown() {
+    return new Screen(await this.tab.evaluate(readDom));
+  }
+
+  // A held page's script ('js') or WebAssembly ('wasm') let through (tools/web_server).
+  async release(kind) {
+    const url = this.tab.url().replace(/\/held\/([^/]+)\/.*$/, `/release/$1/${kind}`);
+    if ((await fetch(url)).status !== 204) throw new Error(`no release of ${kind} at ${url}`);
+  }
+
+  // Waits until `ready(screen)` holds on a screen the program has drawn, then checks that
+  // what the page displays is the frame the program made. `screen` has row(n), cells(column, row, count), bright(column,
   // row), exitCode and waiting (the program waits for a key, with no deadline).
   async expect(ready, what, patience = kPatience) {
     const deadline = Date.now() + patience;
     let screen;
     for (;;) {
       screen = new Screen(await this.snapshot());
-      if (ready(screen)) break;
+      if (ready(screen) && screen.drawn) break;
       if (Date.now() > deadline) throw new Error(`no ${what} within ${patience} ms:\n${screen}`);
       await this.tab.waitForFunction(() => true, { polling: 'raf' });
     }

@@ -16,7 +16,9 @@ const kTypes = {
 
 // `pages`: more pages by path ('/blank.html'), with their HTML. Under /untyped/ the same
 // files come with no type of their own (application/octet-stream), as from a server that
-// does not know WebAssembly.
+// does not know WebAssembly. Under /held/NAME/ a script waits until /release/NAME/js is
+// asked for, and a WebAssembly file until /release/NAME/wasm: a page caught before its
+// program runs, for a test (NAME tells one test's page from another's).
 export async function serveFolder(folder, pages = {}) {
   const worker = new Worker(new URL(import.meta.url), { workerData: { folder, pages } });
   const port = await new Promise((resolve, reject) => {
@@ -37,10 +39,27 @@ async function serve({ folder, pages }) {
     if (!files.has(path)) files.set(path, readFile(join(folder, path === '/' ? 'index.html' : path)));
     return files.get(path);
   };
+  const gates = new Map();
+  const gate = (name) => {
+    if (!gates.has(name)) {
+      let open;
+      gates.set(name, Object.assign(new Promise((resolve) => (open = resolve)), { open }));
+    }
+    return gates.get(name);
+  };
   const server = createServer(async (request, response) => {
     const asked = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
+    const release = asked.match(/^\/release\/([^/]+\/(js|wasm))$/);
+    if (release) {
+      gate(release[1]).open();
+      response.writeHead(204);
+      response.end();
+      return;
+    }
+    const held = asked.match(/^\/held\/([^/]+)(\/.*)$/);
     const untyped = asked.startsWith('/untyped/');
-    const path = untyped ? asked.slice('/untyped'.length) : asked;
+    const path = held ? held[2] : untyped ? asked.slice('/untyped'.length) : asked;
+    if (held && ['.js', '.wasm'].includes(extname(path))) await gate(held[1] + '/' + extname(path).slice(1));
     try {
       const body = pages[path] ?? await read(path);
       const type = untyped && extname(path) !== '.html' ? undefined : kTypes[extname(path)];

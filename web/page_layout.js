@@ -1,0 +1,102 @@
+// The grid's layout: the largest cells the window holds, the line under the screen, the
+// cursor's size. Written into the page itself after the screen (its comments and
+// indentation left out), so that the frame the page was built with is laid out before
+// its first paint, without waiting for the program's script; page.js uses it from there.
+var webLayout = (function () {
+  'use strict';
+  const kColumns = 80;
+  const kRows = 25;
+  // DejaVu Sans Mono's advance (1233 / 2048 em) and the height its glyphs need.
+  const kAdvanceEm = 1233 / 2048;
+  const kLineEm = 1.17;
+
+  const byId = (id) => document.getElementById(id);
+  const screen = byId('screen');
+  const status = byId('status');
+  const hint = byId('hint');
+  const keyBar = byId('keys');
+
+  // The line under the screen on one line: the short text where the long one does not
+  // fit, and a smaller font where neither does.
+  const keysTexts = [hint.dataset.long, hint.dataset.short];
+  let statusTexts = keysTexts;
+  function fitStatus(room) {
+    status.style.fontSize = '';
+    for (const text of statusTexts) {
+      hint.textContent = text;
+      if (status.scrollWidth <= room) return;
+    }
+    status.style.fontSize = Math.max(8, (14 * room) / status.scrollWidth) + 'px';
+  }
+
+  // A desktop window gets the largest whole-pixel cell it holds, glyphs sized to fill it
+  // exactly. A touch screen gets the whole width (a phone in portrait has no 8 pixels a
+  // cell), and the height up to the glyphs' own proportion. The cursor's place and size
+  // follow from the cell's (the page's style sheet).
+  let fontReady = false;
+  function fitToWindow() {
+    const touch = document.body.classList.contains('touch');
+    const beside = touch && innerWidth > innerHeight;
+    const width = innerWidth - (beside ? keyBar.offsetWidth : 0);
+    fitStatus(width - 8);
+    const below = touch && !beside ? keyBar.offsetHeight : 0;
+    const height = innerHeight - status.offsetHeight - 8 - below;
+    let cellWidth;
+    let cellHeight;
+    if (touch) {
+      cellWidth = width / kColumns;
+      cellHeight = Math.min(height / kRows, (cellWidth / kAdvanceEm) * kLineEm);
+    } else {
+      const byWidth = Math.floor(width / kColumns);
+      const byHeight = Math.floor(height / kRows / (kLineEm / kAdvanceEm));
+      cellWidth = Math.max(4, Math.min(byWidth, byHeight));
+      cellHeight = Math.ceil((cellWidth / kAdvanceEm) * kLineEm);
+    }
+    screen.style.fontSize = Math.min(cellWidth / kAdvanceEm, cellHeight / kLineEm) + 'px';
+    screen.style.letterSpacing = '0px';
+    screen.style.setProperty('--cell', cellWidth + 'px');
+    screen.style.setProperty('--row', cellHeight + 'px');
+    screen.style.setProperty('--bar', Math.max(2, Math.round(cellHeight / 8)) + 'px');
+    screen.style.width = cellWidth * kColumns + 'px';
+    // Some browsers round the glyphs' advance at a fractional font size (Chromium lays 80
+    // of them out half a pixel short), and a touch screen's cell may be wider than the
+    // glyph: the difference goes between the letters.
+    // Before the page's font is in, a measure would be of another font's glyphs.
+    const drawn = fontReady ? measureRow() : 0;
+    if (drawn > 0) screen.style.letterSpacing = (cellWidth * kColumns - drawn) / kColumns + 'px';
+    // For a test: the window size this layout was made for, once the page's font is in.
+    screen.dataset.fit = fontReady ? innerWidth + 'x' + innerHeight : '';
+  }
+
+  function measureRow() {
+    const probe = document.createElement('span');
+    probe.textContent = '\u2592'.repeat(kColumns);
+    probe.style.position = 'absolute';
+    probe.style.visibility = 'hidden';
+    screen.appendChild(probe);
+    const width = probe.getBoundingClientRect().width;
+    probe.remove();
+    return width;
+  }
+
+  fitToWindow();
+  addEventListener('resize', fitToWindow);
+  // The measure above needs the page's own font, which a browser may decode late: asking
+  // for it starts the decoding at once rather than at the first frame's layout. A font
+  // that fails leaves the fallback's measure.
+  const fitWithFont = () => {
+    fontReady = true;
+    fitToWindow();
+  };
+  document.fonts.load('1em cp437').then(fitWithFont, fitWithFont);
+
+  return {
+    fit: fitToWindow,
+    // The line under the screen says one of `texts` (the first that fits), or the keys
+    // again for none.
+    status(texts) {
+      statusTexts = texts || keysTexts;
+      fitToWindow();
+    },
+  };
+})();
