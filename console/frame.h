@@ -28,9 +28,7 @@ struct Frame {
   int cursor_row = 1;
 
   Cell& at(int column, int row) { return cells[(row - 1) * kColumns + (column - 1)]; }
-  const Cell& at(int column, int row) const {
-    return cells[(row - 1) * kColumns + (column - 1)];
-  }
+  const Cell& at(int column, int row) const { return cells[(row - 1) * kColumns + (column - 1)]; }
   bool operator==(const Frame&) const = default;
 };
 

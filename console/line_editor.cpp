@@ -4,8 +4,8 @@
 
 namespace console {
 namespace {
-constexpr std::uint8_t kCtrlA = 1, kCtrlD = 4, kCtrlF = 6, kBackspace = 8, kEnter = 13,
-                       kCtrlS = 19, kEsc = 27;
+constexpr std::uint8_t kCtrlA = 1, kCtrlD = 4, kCtrlF = 6, kBackspace = 8, kEnter = 13, kCtrlS = 19,
+                       kEsc = 27;
 }  // namespace
 
 bool LineEditor::Apply(std::uint8_t code, std::string& echo) {

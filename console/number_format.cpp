@@ -33,8 +33,8 @@ void IncrementDigits(std::string& digits) {
 std::optional<std::string> ExactFixed(double magnitude, int precision) {
   std::array<char, 400> buffer;
 #if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
-  const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
-                                          magnitude, std::chars_format::fixed, precision);
+  const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
+                                          std::chars_format::fixed, precision);
   if (error != std::errc{}) return std::nullopt;
   return std::string(buffer.data(), end);
 #else
@@ -53,7 +53,8 @@ std::string FormatNumber(std::int64_t value, int width) {
 }
 
 std::string FormatFixed(double value, int decimals, int width) {
-  if (!std::isfinite(value)) return PadLeft(std::isnan(value) ? "NAN" : value < 0 ? "-INF" : "INF", width);
+  if (!std::isfinite(value))
+    return PadLeft(std::isnan(value) ? "NAN" : value < 0 ? "-INF" : "INF", width);
   // Enough digits that the printed expansion decides ties exactly: doubles near a tie of a
   // few decimals lie much further from it than 10^-(decimals + 25).
   const int precision = decimals + 25;

@@ -5,8 +5,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <type_traits>
 #include <string_view>
+#include <type_traits>
 
 #include "sortbench/workbench.h"
 

@@ -17,11 +17,11 @@ struct MenuItem {
 };
 
 struct MenuRecord {
-  std::string_view Title;  // code page 437
-  std::uint8_t Count = 0;  // items in use, 1..6; item Count is the leaving item
+  std::string_view Title;           // code page 437
+  std::uint8_t Count = 0;           // items in use, 1..6; item Count is the leaving item
   std::array<MenuItem, 6> Items{};  // slot i is Items[i - 1]
-  std::uint8_t X = 0;  // screen column of the top-left corner
-  std::uint8_t Y = 0;  // screen row of the top-left corner
+  std::uint8_t X = 0;               // screen column of the top-left corner
+  std::uint8_t Y = 0;               // screen row of the top-left corner
 };
 
 // Draws `menu`, runs the chosen items' actions and returns once the leaving item's

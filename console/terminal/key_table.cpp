@@ -302,7 +302,7 @@ std::optional<KeyboardEvent> CodePointKey(char32_t code, int modifiers) {
 
 std::optional<KeyboardEvent> SingleByteKey(unsigned char byte) {
   if (byte == 0 || byte >= 0x80) return std::nullopt;  // a PC has no one-code 0 key
-  if (byte == 3) return BreakEvent{};             // Ctrl-C in raw mode is our Ctrl-Break
+  if (byte == 3) return BreakEvent{};                  // Ctrl-C in raw mode is our Ctrl-Break
   if (byte == 0x7F) return KeyEvent::Code(keys::kBackspace);
   return KeyEvent::Code(byte);
 }

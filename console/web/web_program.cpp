@@ -50,11 +50,10 @@ extern "C" {
 // `modifiers` holds Shift 1, Alt 2, Ctrl 4, Meta 8.
 EMSCRIPTEN_KEEPALIVE int web_key(const char* key, const char* code, int modifiers) {
   if (console::running_backend == nullptr) return 0;
-  return console::running_backend->TakeBrowserKey({key, (modifiers & 1) != 0,
-                                                   (modifiers & 2) != 0, (modifiers & 4) != 0,
-                                                   (modifiers & 8) != 0, code})
+  return console::running_backend->TakeBrowserKey({key, (modifiers & 1) != 0, (modifiers & 2) != 0,
+                                                   (modifiers & 4) != 0, (modifiers & 8) != 0,
+                                                   code})
              ? 1
              : 0;
 }
-
 }

@@ -437,8 +437,7 @@ TEST_P(LowerBoundExhaustive, NeverExceedsTheTrueOptimum) {
     const long long count = tc.targets == 0 ? screens : tc.targets;
     for (long long n = 0; n < count; ++n) {
       const long long target =
-          tc.targets == 0 ? n
-                          : std::uniform_int_distribution<long long>(0, screens - 1)(random);
+          tc.targets == 0 ? n : std::uniform_int_distribution<long long>(0, screens - 1)(random);
       for (int r = 1; r <= tc.height; ++r) {
         for (int c = 1; c <= tc.width; ++c) {
           int truth = 255;
@@ -455,8 +454,7 @@ TEST_P(LowerBoundExhaustive, NeverExceedsTheTrueOptimum) {
           ASSERT_LE(tour, bound);
           // With room for few cells it keeps both ends of each run, or the first.
           for (const int most : {2, 4}) {
-            ASSERT_LE(static_cast<int>(TourBoundBytes(from, attribute, to, kStartup, most)),
-                      truth)
+            ASSERT_LE(static_cast<int>(TourBoundBytes(from, attribute, to, kStartup, most)), truth)
                 << "searching " << most << " cells, start " << start << ", target " << target
                 << " at " << c << "," << r;
           }

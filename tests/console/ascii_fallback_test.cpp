@@ -32,14 +32,38 @@ TEST(AsciiStandIn, GlyphsBecomeTheirReadableLikeness) {
   };
   const Case kCases[] = {
       // The accented letters of the Hungarian texts: their base letters.
-      {0x82, 'e'}, {0xA0, 'a'}, {0xA1, 'i'}, {0xA2, 'o'}, {0x94, 'o'}, {0x93, 'o'},
-      {0x81, 'u'}, {0x99, 'O'}, {0x9A, 'U'}, {0x90, 'E'},
+      {0x82, 'e'},
+      {0xA0, 'a'},
+      {0xA1, 'i'},
+      {0xA2, 'o'},
+      {0x94, 'o'},
+      {0x93, 'o'},
+      {0x81, 'u'},
+      {0x99, 'O'},
+      {0x9A, 'U'},
+      {0x90, 'E'},
       // Shades and blocks, box drawing.
-      {0xB0, ':'}, {0xB1, '#'}, {0xB2, '#'}, {0xDB, '#'}, {0xB3, '|'}, {0xBA, '|'},
-      {0xC4, '-'}, {0xCD, '-'}, {0xDA, '+'}, {0xC5, '+'}, {0xBC, '+'},
+      {0xB0, ':'},
+      {0xB1, '#'},
+      {0xB2, '#'},
+      {0xDB, '#'},
+      {0xB3, '|'},
+      {0xBA, '|'},
+      {0xC4, '-'},
+      {0xCD, '-'},
+      {0xDA, '+'},
+      {0xC5, '+'},
+      {0xBC, '+'},
       // Pictures of the control range, the house, the no-break space.
-      {0x00, ' '}, {0x01, 'o'}, {0x10, '>'}, {0x18, '^'}, {0x19, 'v'}, {0x7F, '^'},
-      {0xFF, ' '}, {0xF8, 'o'}, {0xE1, 'B'},
+      {0x00, ' '},
+      {0x01, 'o'},
+      {0x10, '>'},
+      {0x18, '^'},
+      {0x19, 'v'},
+      {0x7F, '^'},
+      {0xFF, ' '},
+      {0xF8, 'o'},
+      {0xE1, 'B'},
   };
   for (const Case& c : kCases) {
     EXPECT_EQ(AsciiStandIn(c.code), c.stand_in) << "code 0x" << std::hex << int{c.code};
@@ -52,10 +76,13 @@ TEST(CharsetForCodeset, UnicodeAndPlainLocalesGetUtf8OthersTheStandIns) {
     Charset charset;
   };
   const Case kCases[] = {
-      {"UTF-8", Charset::kUtf8},          {"utf8", Charset::kUtf8},
+      {"UTF-8", Charset::kUtf8},
+      {"utf8", Charset::kUtf8},
       {"ANSI_X3.4-1968", Charset::kUtf8},  // C and POSIX
-      {"US-ASCII", Charset::kUtf8},       {"ISO-8859-1", Charset::kAscii},
-      {"ISO-8859-2", Charset::kAscii},    {"KOI8-R", Charset::kAscii},
+      {"US-ASCII", Charset::kUtf8},
+      {"ISO-8859-1", Charset::kAscii},
+      {"ISO-8859-2", Charset::kAscii},
+      {"KOI8-R", Charset::kAscii},
       {"", Charset::kAscii},
   };
   for (const Case& c : kCases) EXPECT_EQ(CharsetForCodeset(c.codeset), c.charset) << c.codeset;

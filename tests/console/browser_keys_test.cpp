@@ -99,15 +99,15 @@ TEST(KeyForBrowserKeyTest, CtrlWithANonLatinLetterGoesByTheKeysPlace) {
   const KeyCase cases[] = {
       {ctrl("\xD1\x81", "KeyC"), BreakEvent{}},        // Cyrillic es
       {ctrl("\xD0\xA1", "KeyC", true), BreakEvent{}},  // capital, Shift held
-      {ctrl("\xD1\x84", "KeyA"), KeyEvent::Code(1)},        // Cyrillic ef
-      {ctrl("\xCF\x82", "KeyW"), KeyEvent::Code(23)},       // Greek final sigma
-      {ctrl("\xD1\x8F", "KeyZ"), KeyEvent::Code(26)},       // Cyrillic ya
-      {ctrl("\xD0\xBC", "KeyV"), KeyEvent::Code(22)},       // Cyrillic em
-      {ctrl("\xD0\x9C", "KeyV", true), std::nullopt},       // and with Shift, the paste
-      {ctrl("a", "KeyQ"), KeyEvent::Code(1)},               // AZERTY
-      {ctrl("\xD1\x81", "Digit1"), std::nullopt},           // not a letter's place
-      {ctrl("\xD1\x81", ""), std::nullopt},                 // no place reported
-      {ctrl(",", "KeyM"), std::nullopt},                    // AZERTY's comma is no Ctrl-M (Enter)
+      {ctrl("\xD1\x84", "KeyA"), KeyEvent::Code(1)},   // Cyrillic ef
+      {ctrl("\xCF\x82", "KeyW"), KeyEvent::Code(23)},  // Greek final sigma
+      {ctrl("\xD1\x8F", "KeyZ"), KeyEvent::Code(26)},  // Cyrillic ya
+      {ctrl("\xD0\xBC", "KeyV"), KeyEvent::Code(22)},  // Cyrillic em
+      {ctrl("\xD0\x9C", "KeyV", true), std::nullopt},  // and with Shift, the paste
+      {ctrl("a", "KeyQ"), KeyEvent::Code(1)},          // AZERTY
+      {ctrl("\xD1\x81", "Digit1"), std::nullopt},      // not a letter's place
+      {ctrl("\xD1\x81", ""), std::nullopt},            // no place reported
+      {ctrl(",", "KeyM"), std::nullopt},               // AZERTY's comma is no Ctrl-M (Enter)
       {{"\xD1\x81", false, false, false, false, "KeyC"}, std::nullopt},  // no Ctrl
       {{"\xD1\x81", false, true, true, false, "KeyC"}, std::nullopt},    // AltGr types it
   };
@@ -142,7 +142,8 @@ TEST(KeyForBrowserKeyTest, AgreesWithTheTerminalSequencesOfEveryExtendedKey) {
                                ";" + std::to_string(1 + modifiers);
       const auto scan = key_table::ScanCodeFor({key_table::Introducer::kCsi, body, key.final_byte});
       ASSERT_TRUE(scan.has_value()) << body << key.final_byte;
-      EXPECT_EQ(KeyForBrowserKey(browser), KeyboardEvent(KeyEvent::Extended(*scan))) << Describe(browser);
+      EXPECT_EQ(KeyForBrowserKey(browser), KeyboardEvent(KeyEvent::Extended(*scan)))
+          << Describe(browser);
     }
   }
 }

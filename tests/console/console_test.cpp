@@ -138,12 +138,12 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"BackspaceOnEmptyLine", std::vector{C(8)} + Typed("x"), "x", "x"},
         LineCase{"Esc", Typed("abc") + std::vector{C(27)} + Typed("d"), "d", "d"},
         LineCase{"CtrlA", Typed("abc") + std::vector{C(1)}, "", ""},
-        LineCase{"ExtendedKeysIgnored",
-                 Typed("a") + std::vector{KeyEvent::Extended(72), KeyEvent::Extended(59)} +
-                     Typed("b"),
-                 "ab", "ab"},
-        LineCase{"ControlCodesIgnored", Typed("a") + std::vector{C(26), C(9), C(10), C(7)},
-                 "a", "a"},
+        LineCase{
+            "ExtendedKeysIgnored",
+            Typed("a") + std::vector{KeyEvent::Extended(72), KeyEvent::Extended(59)} + Typed("b"),
+            "ab", "ab"},
+        LineCase{"ControlCodesIgnored", Typed("a") + std::vector{C(26), C(9), C(10), C(7)}, "a",
+                 "a"},
         LineCase{"HighCodesStored", std::vector{C(0x82), C(0xFF), C(0xB1)}, "\x82\xFF\xB1",
                  "é\u00A0\u2592"},
         LineCase{"LimitOf126", Typed(std::string(130, '7')), std::string(126, '7'),
@@ -165,9 +165,9 @@ TEST_F(ConsoleTest, LineInputWrapsAndItsEnterScrollsAtTheWindowBottom) {
 
 TEST_F(ConsoleTest, CtrlDAndCtrlFCopyFromThePreviousLine) {
   backend_.TypeAt(0, "hello\r");
-  backend_.TypeAt(0, "J\x04\x04\r");     // "J" then the 2nd and 3rd characters: "Jel"
-  backend_.TypeAt(0, "\x06\r");          // all of "Jel"
-  backend_.TypeAt(0, "Jelly\x06!\r");    // nothing left to copy after 5 characters
+  backend_.TypeAt(0, "J\x04\x04\r");   // "J" then the 2nd and 3rd characters: "Jel"
+  backend_.TypeAt(0, "\x06\r");        // all of "Jel"
+  backend_.TypeAt(0, "Jelly\x06!\r");  // nothing left to copy after 5 characters
   std::vector<std::string> lines;
   const auto run = Run([&](Console& console) {
     for (int i = 0; i < 4; ++i) lines.push_back(console.ReadLineInput());
@@ -349,9 +349,9 @@ TEST(Pcg32RandomTest, DrawsForASeedAreKnownAndRepeat) {
 TEST(Pcg32RandomTest, ABoundThatDoesNotDivideTheRangeDrawsAgainWhereItWouldBias) {
   Pcg32Random random(42);
   EXPECT_EQ(Draws(random, 3u << 30, 12),
-            (std::vector<std::uint32_t>{2453150944, 1346753406, 1443481076, 857276066,
-                                        3091433217, 1317996709, 2691945953, 3209587719,
-                                        2284295778, 1298307168, 3131024560, 2881043004}));
+            (std::vector<std::uint32_t>{2453150944, 1346753406, 1443481076, 857276066, 3091433217,
+                                        1317996709, 2691945953, 3209587719, 2284295778, 1298307168,
+                                        3131024560, 2881043004}));
 }
 
 TEST(ScriptedBackendTest, AWaitTheScriptCannotAnswerStallsWithAClearReason) {

@@ -14,8 +14,8 @@ TEST(Cp437Test, TheAccentedLettersAndTheShadeHaveTheirCodes) {
     const char* utf8;
     std::uint8_t code;
   };
-  const Case cases[] = {{"é", 0x82}, {"á", 0xA0}, {"í", 0xA1}, {"ó", 0xA2}, {"ö", 0x94},
-                        {"ô", 0x93}, {"ü", 0x81}, {"▒", 0xB1}};
+  const Case cases[] = {{"é", 0x82}, {"á", 0xA0}, {"í", 0xA1}, {"ó", 0xA2},
+                        {"ö", 0x94}, {"ô", 0x93}, {"ü", 0x81}, {"▒", 0xB1}};
   for (const auto& c : cases) {
     EXPECT_EQ(Cp437ToUtf8(std::string(1, static_cast<char>(c.code))), c.utf8);
   }

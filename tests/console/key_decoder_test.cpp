@@ -1,5 +1,4 @@
 #include "console/terminal/key_decoder.h"
-#include "tests/support/key_decoder_probe.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/input_printers.h"
+#include "tests/support/key_decoder_probe.h"
 
 namespace console {
 namespace {
@@ -416,12 +416,9 @@ INSTANTIATE_TEST_SUITE_P(
 // decodes as when read whole, and at the moment its last byte arrives.
 TEST(KeyDecoderSplitTest, EverySplitPointGivesTheSameKey) {
   const DecodeCase cases[] = {
-      {"CtrlUp", ESC "[1;5A", {X(141)}},
-      {"AltCtrlF1", ESC ESC "[11^", {X(104)}},
-      {"OlderVteShiftF1", ESC "O1;2P", {X(84)}},
-      {"LinuxF2", ESC "[[B", {X(60)}},
-      {"RxvtShiftF11", ESC "[23$", {X(135)}},
-      {"AltA", ESC "a", {X(30)}},
+      {"CtrlUp", ESC "[1;5A", {X(141)}},         {"AltCtrlF1", ESC ESC "[11^", {X(104)}},
+      {"OlderVteShiftF1", ESC "O1;2P", {X(84)}}, {"LinuxF2", ESC "[[B", {X(60)}},
+      {"RxvtShiftF11", ESC "[23$", {X(135)}},    {"AltA", ESC "a", {X(30)}},
       {"BoxDrawing", "\xe2\x94\x80", {C(0xC4)}},
   };
   for (const auto& c : cases) {
@@ -528,9 +525,10 @@ TEST(KeyDecoderDeadlineTest, OverlongSequenceStillHasADeadline) {
 std::set<int> KnownScanCodes() {
   // Alt with punctuation, Enter, Backspace and Tab among them (14, 26..28, 39..41, 43,
   // 51..53, 130, 131, 165).
-  std::set<int> codes = {14, 15, 43, 71, 72, 73, 75, 77, 79, 80, 81, 82, 83, 130, 131, 132, 155, 157, 165};
-  const std::pair<int, int> ranges[] = {{16, 28}, {30, 41},   {44, 53},   {59, 68},
-                                        {84, 113}, {115, 119}, {120, 129}, {133, 141},
+  std::set<int> codes = {14, 15, 43, 71,  72,  73,  75,  77,  79, 80,
+                         81, 82, 83, 130, 131, 132, 155, 157, 165};
+  const std::pair<int, int> ranges[] = {{16, 28},   {30, 41},   {44, 53},   {59, 68},
+                                        {84, 113},  {115, 119}, {120, 129}, {133, 141},
                                         {145, 147}, {151, 153}, {159, 163}};
   for (const auto& [first, last] : ranges) {
     for (int code = first; code <= last; ++code) codes.insert(code);
@@ -553,9 +551,10 @@ TEST(KeyDecoderFloodTest, RandomBytesGiveOnlyRealKeys) {
     const int length = std::uniform_int_distribution<int>(1, 12)(random);
     for (int i = 0; i < length; ++i) {
       const bool from_alphabet = std::uniform_int_distribution<int>(0, 3)(random) != 0;
-      bytes += from_alphabet
-                   ? alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)]
-                   : static_cast<char>(std::uniform_int_distribution<int>(0, 255)(random));
+      bytes +=
+          from_alphabet
+              ? alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)]
+              : static_cast<char>(std::uniform_int_distribution<int>(0, 255)(random));
     }
     now += std::uniform_int_distribution<Micros>(0, 2 * kTimeout)(random);
     decoder.Settle(now, keys);

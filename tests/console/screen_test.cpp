@@ -13,9 +13,7 @@ namespace {
 
 using test_support::PaddedRow;
 
-std::string Text(const Screen& screen, int row) {
-  return FrameTextRow(screen.frame(), row);
-}
+std::string Text(const Screen& screen, int row) { return FrameTextRow(screen.frame(), row); }
 
 void PutAll(Screen& screen, std::string_view text) {
   for (char c : text) screen.Put(static_cast<std::uint8_t>(c));

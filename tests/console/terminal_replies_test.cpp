@@ -46,11 +46,18 @@ TEST(TerminalReplies, ReplyIsNeverAKeyHoweverItIsSplit) {
       {"cursor report asked for", ESC "[2;3R", true, {Position(2, 3)}},
       // A one-row terminal answers from row 1: the same bytes as xterm's Shift-F3.
       {"cursor report from row 1", ESC "[1;2R", true, {Position(1, 2)}},
-      {"cursor report among keys", "a" ESC "[1;2R" "b", true, {KeyEvent::Code('a'), Position(1, 2), KeyEvent::Code('b')}},
+      {"cursor report among keys",
+       "a" ESC "[1;2R"
+       "b",
+       true,
+       {KeyEvent::Code('a'), Position(1, 2), KeyEvent::Code('b')}},
       {"Shift-F3 when nothing was asked", ESC "[1;2R", false, {KeyEvent::Extended(86)}},
       {"mode report", ESC "[?2026;2$y", false, {Mode(2026, 2)}},
       {"autowrap report", ESC "[?7;1$y", false, {Mode(7, 1)}},
-      {"mode report and cursor report", ESC "[?7;2$y" ESC "[2;2R", true, {Mode(7, 2), Position(2, 2)}},
+      {"mode report and cursor report",
+       ESC "[?7;2$y" ESC "[2;2R",
+       true,
+       {Mode(7, 2), Position(2, 2)}},
   };
   for (const auto& c : cases) {
     for (std::size_t split = 0; split < c.bytes.size(); ++split) {
@@ -86,12 +93,18 @@ TEST(TerminalReplies, EachAnswerSaysWhatItShould) {
     bool synchronized;
     std::optional<bool> autowrap;
   } cases[] = {
-      {Mode(2026, 1), true, std::nullopt},  {Mode(2026, 2), true, std::nullopt},
-      {Mode(2026, 3), true, std::nullopt},  {Mode(2026, 0), false, std::nullopt},
-      {Mode(2026, 4), false, std::nullopt}, {Mode(2027, 1), false, std::nullopt},
-      {Mode(7, 1), false, true},            {Mode(7, 3), false, true},
-      {Mode(7, 2), false, false},           {Mode(7, 4), false, false},
-      {Mode(7, 0), false, std::nullopt},    {Position(7, 1), false, std::nullopt},
+      {Mode(2026, 1), true, std::nullopt},
+      {Mode(2026, 2), true, std::nullopt},
+      {Mode(2026, 3), true, std::nullopt},
+      {Mode(2026, 0), false, std::nullopt},
+      {Mode(2026, 4), false, std::nullopt},
+      {Mode(2027, 1), false, std::nullopt},
+      {Mode(7, 1), false, true},
+      {Mode(7, 3), false, true},
+      {Mode(7, 2), false, false},
+      {Mode(7, 4), false, false},
+      {Mode(7, 0), false, std::nullopt},
+      {Position(7, 1), false, std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.reply.first) + ";" + std::to_string(c.reply.second));

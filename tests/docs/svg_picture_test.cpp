@@ -57,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
         GlyphCase{"letter", 'A', R"(<text class="f7" x="40" y="55">A</text>)"},
         GlyphCase{"shade", 0xB1, "<text class=\"f7\" x=\"40\" y=\"55\">\u2592</text>"},
         GlyphCase{"accented", 0x93, "<text class=\"f7\" x=\"40\" y=\"55\">\u00F4</text>"},
-        GlyphCase{"control code picture", 0x01, "<text class=\"f7\" x=\"40\" y=\"55\">\u263A</text>"},
+        GlyphCase{"control code picture", 0x01,
+                  "<text class=\"f7\" x=\"40\" y=\"55\">\u263A</text>"},
         GlyphCase{"ampersand", '&', R"(<text class="f7" x="40" y="55">&amp;</text>)"},
         GlyphCase{"less than", '<', R"(<text class="f7" x="40" y="55">&lt;</text>)"}),
     [](const auto& tc) {
@@ -68,15 +69,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SvgPictureTest, RunsSplitAtBlanksAndAtAttributeChangesWithAnXPerGlyph) {
   // "ab" dim, "C" bright right after it, a gap, then "d" dim.
-  const Frame frame = With({{1, {'a', kDim}}, {2, {'b', kDim}}, {3, {'C', kBright}},
-                            {5, {'d', kDim}}},
-                           1);
+  const Frame frame =
+      With({{1, {'a', kDim}}, {2, {'b', kDim}}, {3, {'C', kBright}}, {5, {'d', kDim}}}, 1);
   const std::string svg = FrameToSvg(frame, "t");
   EXPECT_EQ(Elements(svg, "<text"), (std::vector<std::string>{
-                                         R"(<text class="f7" x="0 10" y="15">ab</text>)",
-                                         R"(<text class="f15" x="20" y="15">C</text>)",
-                                         R"(<text class="f7" x="40" y="15">d</text>)",
-                                     }))
+                                        R"(<text class="f7" x="0 10" y="15">ab</text>)",
+                                        R"(<text class="f15" x="20" y="15">C</text>)",
+                                        R"(<text class="f7" x="40" y="15">d</text>)",
+                                    }))
       << svg;
 }
 
@@ -94,10 +94,11 @@ TEST(SvgPictureTest, BlankScreenHasNoTextAndOnlyTheBlackBackgroundAndCursor) {
   EXPECT_EQ(Elements(svg, "<text"), std::vector<std::string>{}) << svg;
   // The background, then the cursor: the bottom two units of the last cell, in the cell's
   // colour.
-  EXPECT_EQ(Elements(svg, "<rect"), (std::vector<std::string>{
-                                        R"(<rect width="100%" height="100%" fill="#000000"/>)",
-                                        R"(<rect x="790" y="498" width="10" height="2" fill="#FFFFFF"/>)",
-                                    }))
+  EXPECT_EQ(Elements(svg, "<rect"),
+            (std::vector<std::string>{
+                R"(<rect width="100%" height="100%" fill="#000000"/>)",
+                R"(<rect x="790" y="498" width="10" height="2" fill="#FFFFFF"/>)",
+            }))
       << svg;
 }
 
@@ -112,8 +113,7 @@ TEST(SvgPictureTest, ColouredBackgroundIsOneRectanglePerRun) {
 
 TEST(SvgPictureTest, WholePictureIs80By25CellsAndTitleIsEscaped) {
   const std::string svg = FrameToSvg(console::BlankFrame(kDim), "Fômenü <1> & more");
-  EXPECT_EQ(svg.rfind(R"(<svg xmlns="http://www.w3.org/2000/svg" width="800" height="500")", 0),
-            0u)
+  EXPECT_EQ(svg.rfind(R"(<svg xmlns="http://www.w3.org/2000/svg" width="800" height="500")", 0), 0u)
       << svg;
   EXPECT_NE(svg.find("<title>Fômenü &lt;1&gt; &amp; more</title>"), std::string::npos) << svg;
   EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");

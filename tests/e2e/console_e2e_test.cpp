@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "tests/e2e/pty_terminal.h"
 #include "tests/e2e/patience.h"
+#include "tests/e2e/pty_terminal.h"
 #include "tests/support/terminal_restored.h"
 
 namespace e2e {
@@ -24,8 +24,11 @@ std::string FirstNumber(const std::string& text) {
 bool IsValidUtf8(std::string_view bytes) {
   for (size_t i = 0; i < bytes.size();) {
     unsigned char lead = static_cast<unsigned char>(bytes[i]);
-    size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3
-                                    : (lead >> 3) == 0x1E ? 4 : 0;
+    size_t length = lead < 0x80           ? 1
+                    : (lead >> 5) == 0x6  ? 2
+                    : (lead >> 4) == 0xE  ? 3
+                    : (lead >> 3) == 0x1E ? 4
+                                          : 0;
     if (length == 0 || i + length > bytes.size()) return false;
     for (size_t k = 1; k < length; ++k) {
       if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return false;
@@ -65,10 +68,10 @@ TEST(ConsoleDemoRunTest, KeyCodeIsShownAndTheProgramEndsCleanly) {
     const char* code;
   };
   const Case kCases[] = {
-      {"a", "97"},          {"Z", "90"},
-      {"\r", "13"},         {"\x1b", "27"},  // a lone Esc, settled by the decoder's timeout
-      {"\x7f", "8"},        {"\x01", "1"},   // Backspace and Ctrl-A as the PC gives them
-      {"\xc3\xb6", "148"},  // UTF-8 o-umlaut: its code page 437 code
+      {"a", "97"},         {"Z", "90"},
+      {"\r", "13"},        {"\x1b", "27"},  // a lone Esc, settled by the decoder's timeout
+      {"\x7f", "8"},       {"\x01", "1"},   // Backspace and Ctrl-A as the PC gives them
+      {"\xc3\xb6", "148"},                  // UTF-8 o-umlaut: its code page 437 code
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(testing::Message() << "code " << c.code);
@@ -94,8 +97,7 @@ TEST_F(ConsoleDemoTest, CtrlBreakShowsCaretCAndEndsWith255) {
   WaitForFirstScreen();
   terminal_.Send("\x03");
   ASSERT_TRUE(terminal_.WaitUntil(
-      [](const PtyTerminal& t) { return t.Screen().find("^C") != std::string::npos; },
-      kPatience))
+      [](const PtyTerminal& t) { return t.Screen().find("^C") != std::string::npos; }, kPatience))
       << terminal_.Screen();
   EXPECT_EQ(terminal_.WaitForExit(kPatience), 255) << terminal_.Screen();
   EXPECT_NE(terminal_.Screen().find("^C"), std::string::npos) << "the screen is not cleared";

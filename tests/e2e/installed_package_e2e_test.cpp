@@ -50,11 +50,11 @@ TEST_P(InstalledPackageTest, StartsShowsItsFirstScreenAndEndsWith255OnCtrlC) {
   EXPECT_TRUE(test_support::TerminalRestored(terminal));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Programs, InstalledPackageTest,
-    ::testing::Values(InstalledProgram{"SORTBENCH_INSTALLED", 5, "Fômenü"},
-                      InstalledProgram{"MOVECOUNT_INSTALLED", 5, "Mozgatasok szama:297"}),
-    [](const auto& tc) { return std::string(tc.param.variable); });
+INSTANTIATE_TEST_SUITE_P(Programs, InstalledPackageTest,
+                         ::testing::Values(InstalledProgram{"SORTBENCH_INSTALLED", 5, "Fômenü"},
+                                           InstalledProgram{"MOVECOUNT_INSTALLED", 5,
+                                                            "Mozgatasok szama:297"}),
+                         [](const auto& tc) { return std::string(tc.param.variable); });
 
 }  // namespace
 }  // namespace e2e

@@ -55,8 +55,7 @@ TEST(Movecount, FixedReportsThenAPausedListingInTheSeriesThenCtrlBreak) {
   const std::string paused = terminal.Row(1);
   terminal.Send("\r");
   EXPECT_TRUE(terminal.WaitUntil(
-      [&](const PtyTerminal& t) { return RandomReportShown(t) && t.Row(1) != paused; },
-      kPatience))
+      [&](const PtyTerminal& t) { return RandomReportShown(t) && t.Row(1) != paused; }, kPatience))
       << "the series goes on after Enter\n"
       << terminal.Screen();
 

@@ -1,9 +1,5 @@
 // The harness against plain programs whose behaviour on a terminal is well known, so a
 // fault in the harness is not mistaken for one in our programs.
-#include "tests/e2e/pty_terminal.h"
-#include "tests/e2e/patience.h"
-#include "tests/support/terminal_modes.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <termios.h>
@@ -12,6 +8,10 @@
 #include <chrono>
 #include <string>
 #include <vector>
+
+#include "tests/e2e/patience.h"
+#include "tests/e2e/pty_terminal.h"
+#include "tests/support/terminal_modes.h"
 
 namespace e2e {
 namespace {
@@ -67,7 +67,7 @@ TEST(PtyTerminalTest, BoldAndBrightColoursAreSeparateFromPlainText) {
   EXPECT_FALSE(terminal.Bold(2, 1));
   EXPECT_FALSE(terminal.Intense(2, 1));
   EXPECT_FALSE(terminal.Bold(3, 1));
-  EXPECT_TRUE(terminal.Intense(3, 1));  // bright red, colour 9
+  EXPECT_TRUE(terminal.Intense(3, 1));   // bright red, colour 9
   EXPECT_FALSE(terminal.Intense(4, 1));  // plain red, colour 1
 }
 
@@ -169,9 +169,9 @@ TEST(PtyTerminalTest, ProgramSeesTheTerminalItRunsOn) {
 }
 
 TEST(PtyTerminalTest, QueriesOfTheProgramAreAnswered) {
-  PtyTerminal terminal(Sh(
-      "stty -echo -icanon; printf '\\033[2;3H\\033[6n';"
-      " r=$(dd bs=1 count=6 2>/dev/null | tr -d '\\033'); printf '\\r\\nreply %s' \"$r\""));
+  PtyTerminal terminal(
+      Sh("stty -echo -icanon; printf '\\033[2;3H\\033[6n';"
+         " r=$(dd bs=1 count=6 2>/dev/null | tr -d '\\033'); printf '\\r\\nreply %s' \"$r\""));
   ASSERT_TRUE(terminal.WaitForText(3, "reply [2;3R", kPatience)) << terminal.Screen();
   EXPECT_EQ(terminal.WaitForExit(kPatience), 0);
 }
@@ -186,7 +186,8 @@ TEST(PtyTerminalTest, AllOutputArrivesBeforeTheExitIsReported) {
 }
 
 TEST(PtyTerminalTest, AlternateScreenIsEmulated) {
-  PtyTerminal terminal(Sh("printf main; printf '\\033[?1049h\\033[Halt'; read x; printf '\\033[?1049l'"));
+  PtyTerminal terminal(
+      Sh("printf main; printf '\\033[?1049h\\033[Halt'; read x; printf '\\033[?1049l'"));
   ASSERT_TRUE(terminal.WaitForText(1, "alt", kPatience)) << terminal.Screen();
   EXPECT_TRUE(terminal.AltScreen());
   terminal.Send("\r");
@@ -198,8 +199,8 @@ TEST(PtyTerminalTest, AlternateScreenIsEmulated) {
 TEST(PtyTerminalTest, ScreensThatLastOneSequenceAreSeen) {
   struct Case {
     const char* script;
-    const char* fleeting;  // on row 1 until the next sequence
-    const char* final_row; // row 1 once everything is fed
+    const char* fleeting;   // on row 1 until the next sequence
+    const char* final_row;  // row 1 once everything is fed
   };
   const Case kCases[] = {
       {"printf 'first\\033[Hsecond'", "first", "second"},

@@ -36,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
         FamilyCase{"XtermUpWraps", "\x1b[A", "main menu, fourth item highlighted"},
         FamilyCase{"ScreenUpTwice", "\x1bOA\x1bOA", "main menu, third item highlighted"},
         FamilyCase{"RxvtShiftUpIsUp", "\x1b[a", "main menu, fourth item highlighted"},
-        FamilyCase{"RxvtCtrlDownIsAnotherKey", "\x1bOb\x1b[B", "main menu, second item highlighted"},
+        FamilyCase{"RxvtCtrlDownIsAnotherKey", "\x1bOb\x1b[B",
+                   "main menu, second item highlighted"},
         // Home and End mean nothing in a menu: each is taken whole, so the Down after it
         // is the only key that acts.
         FamilyCase{"XtermHomeEnd", "\x1b[H\x1b[F\x1b[B", "main menu, second item highlighted"},

@@ -46,9 +46,7 @@ struct Program {
   const char* path;
   bool (*first_screen)(const PtyTerminal&);
 };
-std::ostream& operator<<(std::ostream& out, const Program& program) {
-  return out << program.name;
-}
+std::ostream& operator<<(std::ostream& out, const Program& program) { return out << program.name; }
 const Program kPrograms[] = {
     {"sortbench", SORTBENCH_PATH, MainMenuShown},
     {"movecount", MOVECOUNT_PATH, MovecountFirstReportShown},
@@ -83,8 +81,8 @@ void OneRowTerminal(const Program& program) {
 // Signals nobody had a handler for: the terminal is given back, then the signal ends the
 // process as it would have.
 void UnhandledSignals(const Program& program) {
-  for (int sig : {SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
-                  SIGSYS, SIGTRAP}) {
+  for (int sig : {SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGSYS,
+                  SIGTRAP}) {
     SCOPED_TRACE(strsignal(sig));
     PtyTerminal terminal({program.path});
     ASSERT_TRUE(terminal.WaitUntil(program.first_screen, kPatience)) << terminal.Screen();
@@ -98,8 +96,8 @@ void UnhandledSignals(const Program& program) {
 // terminal is as found.
 void EndWithCtrlCUnderTheShell(PtyTerminal& terminal) {
   terminal.Send("\x03");
-  EXPECT_TRUE(terminal.WaitUntil([](const PtyTerminal& t) { return ScreenHas(t, "exit 255"); },
-                                 kPatience))
+  EXPECT_TRUE(
+      terminal.WaitUntil([](const PtyTerminal& t) { return ScreenHas(t, "exit 255"); }, kPatience))
       << terminal.Screen();
   EXPECT_EQ(terminal.WaitForExit(kPatience), 0);
   EXPECT_TRUE(test_support::TerminalRestored(terminal));
@@ -144,20 +142,19 @@ void StartedInTheBackground(const Program& program) {
 
 // A job stopped from outside ends on `kill %1` (SIGTERM, then SIGCONT), as `cat` does.
 void StoppedJobKilled(const Program& program) {
-  PtyTerminal terminal(
-      {"bash", "-c",
-       // The shell looks for the process itself: `wait` may find the job still stopped,
-       // or already gone, depending on when the continue is noticed.
-       "set -m; \"$0\"; p=$(jobs -p %1); kill %1; for i in $(seq 300); do "
-       "kill -0 \"$p\" 2>/dev/null || break; sleep 0.01; done; "
-       "kill -0 \"$p\" 2>/dev/null && echo \"still there\" || echo \"ended\"",
-       program.path});
+  PtyTerminal terminal({"bash", "-c",
+                        // The shell looks for the process itself: `wait` may find the job still
+                        // stopped, or already gone, depending on when the continue is noticed.
+                        "set -m; \"$0\"; p=$(jobs -p %1); kill %1; for i in $(seq 300); do "
+                        "kill -0 \"$p\" 2>/dev/null || break; sleep 0.01; done; "
+                        "kill -0 \"$p\" 2>/dev/null && echo \"still there\" || echo \"ended\"",
+                        program.path});
   ASSERT_TRUE(terminal.WaitUntil(program.first_screen, kPatience)) << terminal.Screen();
   const pid_t child = FirstChildOf(terminal.Pid(), kPatience);
   ASSERT_GT(child, 0);
   kill(child, SIGTSTP);
-  EXPECT_TRUE(terminal.WaitUntil([](const PtyTerminal& t) { return ScreenHas(t, "ended"); },
-                                 kPatience))
+  EXPECT_TRUE(
+      terminal.WaitUntil([](const PtyTerminal& t) { return ScreenHas(t, "ended"); }, kPatience))
       << terminal.Screen();
   EXPECT_EQ(terminal.WaitForExit(kPatience), 0);
   EXPECT_TRUE(test_support::TerminalRestored(terminal));
@@ -468,8 +465,7 @@ TEST(WaysOut, WithoutATerminalTheProgramSaysSoAndDrawsNothing) {
       SCOPED_TRACE(std::string(program.name) + ", " + c.name);
       PtyTerminal terminal({"sh", "-c", c.script, program.path});
       EXPECT_EQ(terminal.WaitForExit(kPatience), 0);
-      EXPECT_NE(terminal.Screen().find("needs a terminal"), std::string::npos)
-          << terminal.Screen();
+      EXPECT_NE(terminal.Screen().find("needs a terminal"), std::string::npos) << terminal.Screen();
       EXPECT_NE(terminal.Screen().find("exit 255"), std::string::npos) << terminal.Screen();
       EXPECT_EQ(terminal.RawOutput().find('\x1b'), std::string::npos)
           << "nothing drawn, no mode touched";

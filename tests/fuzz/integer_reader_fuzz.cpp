@@ -92,7 +92,8 @@ void SizeEntry(FuzzedDataProvider& in) {
     at += 10;
     backend.TypeAt(at, line + "\r");
     const ModelReading reading = ModelRead(line);
-    if (!want && reading.found && reading.value && *reading.value >= 100 && *reading.value <= 1000) {
+    if (!want && reading.found && reading.value && *reading.value >= 100 &&
+        *reading.value <= 1000) {
       want = *reading.value;
     }
   }

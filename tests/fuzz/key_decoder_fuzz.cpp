@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "console/terminal/key_decoder.h"
-#include "tests/support/key_decoder_probe.h"
 #include "tests/fuzz/key_script.h"
+#include "tests/support/key_decoder_probe.h"
 
 namespace {
 
+using console::InputEvent;
 using console::KeyDecoder;
 using console::KeyEvent;
-using console::InputEvent;
 using console::Micros;
 
 void Require(bool ok, const char* what) {
@@ -47,7 +47,8 @@ void CheckKeys(const std::vector<InputEvent>& events) {
 }
 
 void CheckHeld(const KeyDecoder& decoder) {
-  Require(console::KeyDecoderProbe::HeldBytes(decoder) <= KeyDecoder::kMaxHeldBytes, "holds more bytes than its limit");
+  Require(console::KeyDecoderProbe::HeldBytes(decoder) <= KeyDecoder::kMaxHeldBytes,
+          "holds more bytes than its limit");
   Require(console::KeyDecoderProbe::HeldBytes(decoder) == 0 || decoder.Deadline().has_value(),
           "holds bytes without a deadline");
 }
@@ -56,8 +57,8 @@ void CheckHeld(const KeyDecoder& decoder) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider in(data, size);
-  KeyDecoder whole;      // each piece in one Feed
-  KeyDecoder bytewise;   // the same piece a byte at a time, at the same moment
+  KeyDecoder whole;     // each piece in one Feed
+  KeyDecoder bytewise;  // the same piece a byte at a time, at the same moment
   Micros now = 0;
   if (in.ConsumeBool()) {
     // As after the glyph-width question: a cursor report is due.
@@ -78,7 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::vector<InputEvent> settled;
       whole.Settle(now, settled);
       CheckKeys(settled);
-      Require(console::KeyDecoderProbe::HeldBytes(whole) == 0 && !whole.Deadline(), "settling left bytes held");
+      Require(console::KeyDecoderProbe::HeldBytes(whole) == 0 && !whole.Deadline(),
+              "settling left bytes held");
       // A decoder with nothing held; only whether a cursor report is due carries over.
       KeyDecoder fresh = whole;
       std::vector<InputEvent> fresh_keys;
@@ -91,7 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t held = console::KeyDecoderProbe::HeldBytes(whole);
         std::vector<InputEvent> early;
         whole.Settle(now, early);
-        Require(early.empty() && console::KeyDecoderProbe::HeldBytes(whole) == held, "settling before the deadline acted");
+        Require(early.empty() && console::KeyDecoderProbe::HeldBytes(whole) == held,
+                "settling before the deadline acted");
       }
       whole.Feed(piece, now, from_whole);
     }
@@ -103,14 +106,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckHeld(whole);
     CheckHeld(bytewise);
     Require(from_whole == from_bytes, "a piece read at once and byte by byte decode differently");
-    Require(console::KeyDecoderProbe::HeldBytes(whole) == console::KeyDecoderProbe::HeldBytes(bytewise), "held bytes depend on how reads split");
+    Require(
+        console::KeyDecoderProbe::HeldBytes(whole) == console::KeyDecoderProbe::HeldBytes(bytewise),
+        "held bytes depend on how reads split");
   }
   // The end of input: whatever is held resolves at its deadline.
   if (const auto deadline = whole.Deadline()) {
     std::vector<InputEvent> last;
     whole.Settle(*deadline, last);
     CheckKeys(last);
-    Require(console::KeyDecoderProbe::HeldBytes(whole) == 0 && !whole.Deadline(), "settling at the deadline left bytes");
+    Require(console::KeyDecoderProbe::HeldBytes(whole) == 0 && !whole.Deadline(),
+            "settling at the deadline left bytes");
   }
   return 0;
 }

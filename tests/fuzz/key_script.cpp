@@ -70,8 +70,9 @@ std::uint8_t ScanCode(std::uint8_t pick) {
 
 // Whole entries for the size prompt: valid sizes, their edges, and numbers that are not.
 constexpr std::string_view kEntries[] = {
-    "100\r", "1000\r", "500\r", "99\r",    "1001\r", "$3E8\r",  "$64\r",  "-5\r",
-    "250 7\r", "+300\r", "32768\r", "$\r", "\r",     "  777\r", "00000000000000000000000000000500\r",
+    "100\r",    "1000\r", "500\r", "99\r",    "1001\r",
+    "$3E8\r",   "$64\r",  "-5\r",  "250 7\r", "+300\r",
+    "32768\r",  "$\r",    "\r",    "  777\r", "00000000000000000000000000000500\r",
     "-32768\r",
 };
 
@@ -90,8 +91,7 @@ bool IsPcScanCode(std::uint8_t scan) {
   return std::binary_search(codes.begin(), codes.end(), scan);
 }
 
-void DecodeStep(ByteReader& in, std::int64_t& now_ms, std::vector<TimedKey>& out,
-                bool breaks) {
+void DecodeStep(ByteReader& in, std::int64_t& now_ms, std::vector<TimedKey>& out, bool breaks) {
   now_ms += Delay(in.Next());
   const std::uint8_t kind = in.Next();
   if (kind < 200) {

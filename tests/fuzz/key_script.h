@@ -41,12 +41,10 @@ bool IsPcScanCode(std::uint8_t scan);
 // Decodes one step of the script: a delay, then a key (or a short burst of keys, like a
 // whole typed number and Enter). Keys come mostly from those the programs react to, but
 // any code and any extended key can appear; a Ctrl-Break only from a rare byte pair.
-void DecodeStep(ByteReader& in, std::int64_t& now_ms, std::vector<TimedKey>& out,
-                bool breaks);
+void DecodeStep(ByteReader& in, std::int64_t& now_ms, std::vector<TimedKey>& out, bool breaks);
 
 // The whole script of `bytes`, within `limits`.
-std::vector<TimedKey> DecodeScript(std::span<const std::uint8_t> bytes,
-                                   const ScriptLimits& limits);
+std::vector<TimedKey> DecodeScript(std::span<const std::uint8_t> bytes, const ScriptLimits& limits);
 
 // Schedules `keys` on `backend`.
 void Schedule(console::ScriptedBackend& backend, const std::vector<TimedKey>& keys);

@@ -161,7 +161,8 @@ class SortbenchChecker final : public Checker {
   }
 
   void CheckNormalEnd() override {
-    if (!key_read_in_main_menu_) Fail("exit code 0, but the last key was not read in the main menu");
+    if (!key_read_in_main_menu_)
+      Fail("exit code 0, but the last key was not read in the main menu");
     if (!leaving_screen_shown_) Fail("exit code 0 without the leaving screen");
     if (last_call_ != ConsoleCall::kClearWindow || !final_frame_blank_) {
       Fail("exit code 0, but the leaving screen was not cleared last");
@@ -238,8 +239,8 @@ class MovecountChecker final : public Checker {
     const std::string row = RowCodes(frame, 1);
     if (row.substr(0, want.size()) != want ||
         row.find_first_not_of(' ', want.size()) != std::string::npos) {
-      Fail("report " + std::to_string(reports_ + 1) + " is titled \"" + row + "\", not \"" +
-           want + "\"");
+      Fail("report " + std::to_string(reports_ + 1) + " is titled \"" + row + "\", not \"" + want +
+           "\"");
     }
     ++reports_;
   }
@@ -261,8 +262,10 @@ class MovecountChecker final : public Checker {
       Fail("the theoretical bounds are wrong");
     }
     double want_mean = moves;
-    if (reports_ == 1 && moves != kFewest) Fail("the run on sorted input moved " + std::to_string(moves));
-    if (reports_ == 2 && moves != kMost) Fail("the run on reversed input moved " + std::to_string(moves));
+    if (reports_ == 1 && moves != kFewest)
+      Fail("the run on sorted input moved " + std::to_string(moves));
+    if (reports_ == 2 && moves != kMost)
+      Fail("the run on reversed input moved " + std::to_string(moves));
     if (reports_ > 2) {
       if (moves < kFewest || moves > kMost) Fail("a random run moved " + std::to_string(moves));
       random_moves_ += moves;
@@ -276,7 +279,8 @@ class MovecountChecker final : public Checker {
   }
 
   void CheckNormalEnd() override {
-    if (reports_ != 2 + kRandomRuns) Fail("exit code 0 after " + std::to_string(reports_) + " reports");
+    if (reports_ != 2 + kRandomRuns)
+      Fail("exit code 0 after " + std::to_string(reports_) + " reports");
     if (last_call_ != ConsoleCall::kReadKeyCode) Fail("exit code 0 without the last key");
   }
 
@@ -309,13 +313,13 @@ CheckedRun RunChecked(console::ScriptedBackend& backend, console::RandomSource& 
 
 CheckedRun RunCheckedSortbench(console::ScriptedBackend& backend, console::RandomSource& random,
                                const CallHook& hook) {
-  return RunChecked<SortbenchChecker>(
-      backend, random, hook, [](console::Console& console, SortbenchChecker& checker) {
-        // The real program on a workbench the checker can see.
-        sortbench::Workbench bench(console);
-        const Attachment attachment(checker, bench);
-        sortbench::RunWorkbench(bench);
-      });
+  return RunChecked<SortbenchChecker>(backend, random, hook,
+                                      [](console::Console& console, SortbenchChecker& checker) {
+                                        // The real program on a workbench the checker can see.
+                                        sortbench::Workbench bench(console);
+                                        const Attachment attachment(checker, bench);
+                                        sortbench::RunWorkbench(bench);
+                                      });
 }
 
 CheckedRun RunCheckedMovecount(console::ScriptedBackend& backend, console::RandomSource& random,

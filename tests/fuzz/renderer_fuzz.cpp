@@ -83,23 +83,24 @@ class Terminal {
         const bool plain = want.attribute == startup;
         const int fg = want.attribute & 7;
         const int bg = (want.attribute >> 4) & 7;
-        const bool fg_right = fg == (startup & 7)
-                                  ? VTERM_COLOR_IS_DEFAULT_FG(&cell.fg)
-                                  : VTERM_COLOR_IS_INDEXED(&cell.fg) && cell.fg.indexed.idx == kAnsi[fg];
-        const bool bg_right = bg == ((startup >> 4) & 7)
-                                  ? VTERM_COLOR_IS_DEFAULT_BG(&cell.bg)
-                                  : VTERM_COLOR_IS_INDEXED(&cell.bg) && cell.bg.indexed.idx == kAnsi[bg];
+        const bool fg_right = fg == (startup & 7) ? VTERM_COLOR_IS_DEFAULT_FG(&cell.fg)
+                                                  : VTERM_COLOR_IS_INDEXED(&cell.fg) &&
+                                                        cell.fg.indexed.idx == kAnsi[fg];
+        const bool bg_right = bg == ((startup >> 4) & 7) ? VTERM_COLOR_IS_DEFAULT_BG(&cell.bg)
+                                                         : VTERM_COLOR_IS_INDEXED(&cell.bg) &&
+                                                               cell.bg.indexed.idx == kAnsi[bg];
         // A blank shows only its background: its foreground, intensity and blink are
         // nothing anyone sees, and the renderer need not send them.
         const bool blank = console::kCp437ToUnicode[want.code] == U' ';
-        const bool right = shown == console::kCp437ToUnicode[want.code] && bg_right &&
-                           (blank || (bool(cell.attrs.bold) == (!plain && (want.attribute & 0x08)) &&
-                                      bool(cell.attrs.blink) == (!plain && (want.attribute & 0x80)) &&
-                                      fg_right));
+        const bool right =
+            shown == console::kCp437ToUnicode[want.code] && bg_right &&
+            (blank || (bool(cell.attrs.bold) == (!plain && (want.attribute & 0x08)) &&
+                       bool(cell.attrs.blink) == (!plain && (want.attribute & 0x80)) && fg_right));
         if (!right) {
-          Require(false, std::string("cell differs ") + when + ", column " + std::to_string(column) +
-                             ", row " + std::to_string(row) + ": code " + std::to_string(want.code) +
-                             ", attribute " + std::to_string(want.attribute) + ", startup " +
+          Require(false, std::string("cell differs ") + when + ", column " +
+                             std::to_string(column) + ", row " + std::to_string(row) + ": code " +
+                             std::to_string(want.code) + ", attribute " +
+                             std::to_string(want.attribute) + ", startup " +
                              std::to_string(startup));
         }
       }
@@ -114,10 +115,14 @@ class Terminal {
 
 std::uint8_t Attribute(FuzzedDataProvider& in, std::uint8_t startup) {
   switch (in.ConsumeIntegralInRange<int>(0, 3)) {
-    case 0: return startup;
-    case 1: return startup | 0x08;
-    case 2: return startup & ~0x08;
-    default: return in.ConsumeIntegral<std::uint8_t>();
+    case 0:
+      return startup;
+    case 1:
+      return startup | 0x08;
+    case 2:
+      return startup & ~0x08;
+    default:
+      return in.ConsumeIntegral<std::uint8_t>();
   }
 }
 

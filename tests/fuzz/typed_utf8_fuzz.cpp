@@ -123,7 +123,8 @@ bool ModelDecode(const std::string& bytes, std::vector<std::uint8_t>& out) {
     }
     if (j == i + static_cast<std::size_t>(length)) {
       constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
-      const bool valid = cp >= kShortest[length] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
+      const bool valid =
+          cp >= kShortest[length] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
       if (valid && IsC1(cp)) return false;
       if (valid) {
         if (const auto code = ModelCode(cp)) out.push_back(*code);

@@ -12,8 +12,8 @@
 
 #include "tests/e2e/journey_screens.h"
 #include "tests/e2e/pty_terminal.h"
-#include "tests/journeys/terminal_keys.h"
 #include "tests/journeys/journey_test_name.h"
+#include "tests/journeys/terminal_keys.h"
 #include "tools/journeys/journey.h"
 
 namespace journeys {

@@ -1,10 +1,10 @@
 #include "movecount/counted_sort.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <functional>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "console/console.h"
 #include "console/scripted/scripted_backend.h"
@@ -51,8 +51,8 @@ struct SortCase {
 const SortCase kSortCases[] = {
     {"FillStraight: no new minimum", FillStraight, 297},
     {"FillReversed: 50 x 50 new minima", FillReversed, 2797},
-    {"equal values: the strict comparison counts no tie",
-     [](Experiment& e) { e.Data.fill(42); }, 297},
+    {"equal values: the strict comparison counts no tie", [](Experiment& e) { e.Data.fill(42); },
+     297},
     {"first two exchanged: one new minimum",
      [](Experiment& e) {
        FillStraight(e);

@@ -19,8 +19,8 @@ ExpectedScreen& PutListing(ExpectedScreen& screen, int first_row, const std::vec
   return screen;
 }
 
-ExpectedScreen ReportScreen(std::string_view title, std::string_view count,
-                            std::string_view mean, char attribute_digit) {
+ExpectedScreen ReportScreen(std::string_view title, std::string_view count, std::string_view mean,
+                            char attribute_digit) {
   ExpectedScreen screen(attribute_digit);
   screen.Row(1, title)
       .Row(5, std::string("Mozgatasok szama:") + std::string(count))

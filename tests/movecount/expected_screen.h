@@ -15,8 +15,8 @@ using test_support::ScreenMatches;
 ExpectedScreen& PutListing(ExpectedScreen& screen, int first_row, const std::vector<int>& values);
 
 // The rows a report always has: the title on row 1, the count, mean and bounds on 5-8.
-ExpectedScreen ReportScreen(std::string_view title, std::string_view count,
-                            std::string_view mean, char attribute_digit = '7');
+ExpectedScreen ReportScreen(std::string_view title, std::string_view count, std::string_view mean,
+                            char attribute_digit = '7');
 
 // `count` values counting up (or down) from `first`: Ascending(1, 100) is 1..100.
 std::vector<int> Ascending(int first, int count);

@@ -2,13 +2,13 @@
 // the random reports appear at, and random draws that make chosen shuffles.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "console/scripted/scripted_backend.h"
 #include "console/scripted/scripted_random.h"

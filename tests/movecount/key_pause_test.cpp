@@ -1,10 +1,10 @@
 // Keys during the experiment: the listing pause, the waits between the parts, the
 // experiment's virtual time, and Ctrl-Break.
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "console/key_event.h"
 #include "expected_screen.h"
@@ -41,30 +41,45 @@ struct PauseCase {
   std::int64_t listing_ms;  // 200 ms after the paused report is drawn
   ExpectedScreen report;    // the paused report without its listing
   std::vector<int> listed;
-  std::string line;          // the echoed input line, row 14
-  std::int64_t resume_ms;    // when the next report appears
+  std::string line;        // the echoed input line, row 14
+  std::int64_t resume_ms;  // when the next report appears
   std::string resume_title;
 };
 
 std::vector<PauseCase> PauseCases() {
   return {
       {"a character key during the series: listed, echoed, held until Enter",
-       {{kFirstKeyMs, kSpace}, {kSecondKeyMs, kSpace}, {2100, KeyEvent::Code('x')},
-        {5000, kEnter}},
-       RandomReportMs(2) + 200, ReportScreen("Random  2", "298", "297.50"), RunTwoInput(), "x",
-       5000 + kReportMs, "Random  3"},
+       {{kFirstKeyMs, kSpace}, {kSecondKeyMs, kSpace}, {2100, KeyEvent::Code('x')}, {5000, kEnter}},
+       RandomReportMs(2) + 200,
+       ReportScreen("Random  2", "298", "297.50"),
+       RunTwoInput(),
+       "x",
+       5000 + kReportMs,
+       "Random  3"},
       {"Enter during the series: listed, then on after the usual 300 ms",
        {{kFirstKeyMs, kSpace}, {kSecondKeyMs, kSpace}, {2100, kEnter}},
-       RandomReportMs(2) + 200, ReportScreen("Random  2", "298", "297.50"), RunTwoInput(), "",
-       RandomReportMs(2) + 200 + kReportMs, "Random  3"},
+       RandomReportMs(2) + 200,
+       ReportScreen("Random  2", "298", "297.50"),
+       RunTwoInput(),
+       "",
+       RandomReportMs(2) + 200 + kReportMs,
+       "Random  3"},
       {"an arrow leaving the first report: its scan code pauses the second",
        {{kFirstKeyMs, KeyEvent::Extended(console::keys::kUp)}, {3000, kEnter}, {4000, kSpace}},
-       kFirstKeyMs + 200, ReportScreen("Forditott sorrend", "2797", "2797.00"),
-       Descending(99, 100), "", 4000, "Random  1"},
+       kFirstKeyMs + 200,
+       ReportScreen("Forditott sorrend", "2797", "2797.00"),
+       Descending(99, 100),
+       "",
+       4000,
+       "Random  1"},
       {"a key typed before the first report is drawn",
        {{0, KeyEvent::Code('q')}, {500, kEnter}, {kFirstKeyMs, kSpace}},
-       200, ReportScreen("Egyenes sorrend", "297", "297.00"), Ascending(1, 100), "q",
-       kFirstKeyMs, "Forditott sorrend"},
+       200,
+       ReportScreen("Egyenes sorrend", "297", "297.00"),
+       Ascending(1, 100),
+       "q",
+       kFirstKeyMs,
+       "Forditott sorrend"},
   };
 }
 
@@ -80,7 +95,8 @@ TEST(ListingPause, AWaitingKeyPausesTheReportOnAListingOfItsInput) {
 
     ExpectedScreen listed = c.report;
     PutListing(listed, 9, c.listed).Row(14, c.line);
-    EXPECT_TRUE(ScreenMatches(b.FrameAt(c.listing_ms - 1), c.report)) << "the 200 ms before the listing";
+    EXPECT_TRUE(ScreenMatches(b.FrameAt(c.listing_ms - 1), c.report))
+        << "the 200 ms before the listing";
     EXPECT_TRUE(ScreenMatches(b.FrameAt(c.listing_ms), listed));
     EXPECT_TRUE(ScreenMatches(b.FrameAt(c.resume_ms - 1), listed)) << "held until then";
     EXPECT_EQ(console::FrameTextRow(b.FrameAt(c.resume_ms), 1), PaddedRow(c.resume_title));
@@ -131,7 +147,8 @@ TEST(ExperimentTime, ExactlyTheReportTimesPlusThePauses) {
     backend.TypeAt(kSecondKeyMs, " ");
     for (const ScriptedKey& k : c.keys) backend.KeyAt(k.ms, k.key);
 
-    const console::ScriptedRun run = console::RunScripted(backend, random, movecount::RunExperiment);
+    const console::ScriptedRun run =
+        console::RunScripted(backend, random, movecount::RunExperiment);
 
     EXPECT_FALSE(run.ended());
     EXPECT_NE(run.stall.find("waits for a key"), std::string::npos) << run.stall;
@@ -166,12 +183,18 @@ TEST(CtrlBreak, EndsTheExperimentWithExitCode255AndACaretCAtTheCursor) {
   } kCases[] = {
       {"in a random report's 300 ms: seen by the next report's title",
        {{kFirstKeyMs, kSpace}, {kSecondKeyMs, kSpace}},
-       2150, RandomReportMs(2), [] { return ExpectedScreen().Row(1, "Random  2").Row(2, "^C"); }},
-      {"while the first report waits for a key", {}, 500, 500,
+       2150,
+       RandomReportMs(2),
+       [] { return ExpectedScreen().Row(1, "Random  2").Row(2, "^C"); }},
+      {"while the first report waits for a key",
+       {},
+       500,
+       500,
        [] { return ReportScreen("Egyenes sorrend", "297", "297.00").Row(9, "^C"); }},
       {"while a listing waits for Enter",
        {{kFirstKeyMs, kSpace}, {kSecondKeyMs, kSpace}, {2100, KeyEvent::Code('x')}},
-       3000, 3000,
+       3000,
+       3000,
        [] {
          ExpectedScreen screen = ReportScreen("Random  2", "298", "297.50");
          return PutListing(screen, 9, RunTwoInput()).Row(14, "x^C");
@@ -185,7 +208,8 @@ TEST(CtrlBreak, EndsTheExperimentWithExitCode255AndACaretCAtTheCursor) {
     for (const ScriptedKey& k : c.keys) backend.KeyAt(k.ms, k.key);
     backend.BreakAt(c.break_ms);
 
-    const console::ScriptedRun run = console::RunScripted(backend, random, movecount::RunExperiment);
+    const console::ScriptedRun run =
+        console::RunScripted(backend, random, movecount::RunExperiment);
 
     ASSERT_TRUE(run.ended()) << run.stall;
     EXPECT_EQ(run.exit_code, 255);

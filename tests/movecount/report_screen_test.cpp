@@ -1,14 +1,14 @@
 // The report screens of a whole experiment: both fixed reports, the random runs' titles,
 // counts and running mean.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "expected_screen.h"
+#include "experiment_script.h"
 #include "movecount/experiment_state.h"
 #include "movecount/report.h"
-#include "experiment_script.h"
 
 namespace movecount_test {
 namespace {
@@ -50,7 +50,8 @@ TEST(FixedReports, WholeScreenWhileWaitingForAKey) {
     console::ScriptedRandom random;
     for (int k = 1; k <= c.keys_before; ++k) backend.TypeAt(kFirstKeyMs * k, " ");
 
-    const console::ScriptedRun run = console::RunScripted(backend, random, movecount::RunExperiment);
+    const console::ScriptedRun run =
+        console::RunScripted(backend, random, movecount::RunExperiment);
 
     EXPECT_FALSE(run.ended());
     EXPECT_NE(run.stall.find("waits for a key"), std::string::npos) << run.stall;
@@ -69,8 +70,8 @@ TEST_F(ExperimentTest, RandomRunTitlesCarryTheRunNumberInTwoColumns) {
     int run;
     const char* title;
   } kTitles[] = {
-      {1, "Random  1"}, {9, "Random  9"}, {10, "Random 10"}, {99, "Random 99"},
-      {100, "Random 100"}, {150, "Random 150"},
+      {1, "Random  1"},  {9, "Random  9"},    {10, "Random 10"},
+      {99, "Random 99"}, {100, "Random 100"}, {150, "Random 150"},
   };
   for (const auto& t : kTitles) {
     SCOPED_TRACE(t.title);
@@ -99,7 +100,7 @@ TEST_F(ExperimentTest, RandomRunsStartTheMeanAfresh) {
   for (const auto& r : kReports) {
     SCOPED_TRACE(r.run);
     EXPECT_TRUE(ScreenMatches(backend.FrameAt(RandomReportMs(r.run)),
-                         ReportScreen("Random  " + std::to_string(r.run), r.count, r.mean)));
+                              ReportScreen("Random  " + std::to_string(r.run), r.count, r.mean)));
   }
 }
 
@@ -129,7 +130,8 @@ TEST(RandomRunMean, HalfwayBetweenTwoPrintedValuesRoundsAwayFromZero) {
 
     const console::Frame& eighth = tie_backend.FrameAt(RandomReportMs(8));
     EXPECT_EQ(console::FrameTextRow(eighth, 1), PaddedRow("Random  8"));
-    EXPECT_EQ(console::FrameTextRow(eighth, 5), PaddedRow(std::string("Mozgatasok szama:") + t.count));
+    EXPECT_EQ(console::FrameTextRow(eighth, 5),
+              PaddedRow(std::string("Mozgatasok szama:") + t.count));
     EXPECT_EQ(console::FrameTextRow(eighth, 6), PaddedRow(std::string(" Atlag:") + t.mean));
   }
 }

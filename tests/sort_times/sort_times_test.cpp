@@ -76,11 +76,10 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"SimpleExchangeDescending", reference::SimpleExchangeSort<CountedElement>,
                   Descending(), kAllPairs, 3 * kAllPairs},
         // One exchange per place, even of an element with itself: 297 for 100, as movecount.
-        CountCase{"MinimumSelectionDescending",
-                  reference::MinimumSelectionSort<CountedElement>, Descending(), kAllPairs,
-                  3 * (kN - 1)},
-        CountCase{"BubbleAscending", reference::BubbleSort<CountedElement>, Ascending(),
-                  kAllPairs, 0},
+        CountCase{"MinimumSelectionDescending", reference::MinimumSelectionSort<CountedElement>,
+                  Descending(), kAllPairs, 3 * (kN - 1)},
+        CountCase{"BubbleAscending", reference::BubbleSort<CountedElement>, Ascending(), kAllPairs,
+                  0},
         CountCase{"BubbleDescending", reference::BubbleSort<CountedElement>, Descending(),
                   kAllPairs, 3 * kAllPairs},
         // One pass finds nothing to exchange and ends the sort.
@@ -89,10 +88,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Each element is taken out and put back where it was.
         CountCase{"InsertionAscending", reference::InsertionSort<CountedElement>, Ascending(),
                   kN - 1, 2 * (kN - 1)},
-        CountCase{"InsertionDescending", reference::InsertionSort<CountedElement>,
-                  Descending(), kAllPairs, kAllPairs + 2 * (kN - 1)},
-        CountCase{"InsertionWithPlainNumber", InsertionSortWithPlainNumber, Descending(),
-                  kAllPairs, kAllPairs + 2 * (kN - 1)}),
+        CountCase{"InsertionDescending", reference::InsertionSort<CountedElement>, Descending(),
+                  kAllPairs, kAllPairs + 2 * (kN - 1)},
+        CountCase{"InsertionWithPlainNumber", InsertionSortWithPlainNumber, Descending(), kAllPairs,
+                  kAllPairs + 2 * (kN - 1)}),
     [](const ::testing::TestParamInfo<CountCase>& tc) { return std::string(tc.param.name); });
 
 // ---------------------------------------------------------------------------------------
@@ -107,11 +106,12 @@ TEST(TimesTableTest, RowsLineUpInColumns) {
   };
   std::ostringstream out;
   PrintRows(rows, out);
-  EXPECT_EQ(out.str(),
-            "Minimumkiválasztásos  Majdnem rendezve   1000       195.3        499500        2997\n"
-            "Minimumkiválasztásos  Növekedôen          100         2.2          4950         297\n"
-            "\n"
-            "Buborék               Csökkenôen          100        29.7          4950       14691\n");
+  EXPECT_EQ(
+      out.str(),
+      "Minimumkiválasztásos  Majdnem rendezve   1000       195.3        499500        2997\n"
+      "Minimumkiválasztásos  Növekedôen          100         2.2          4950         297\n"
+      "\n"
+      "Buborék               Csökkenôen          100        29.7          4950       14691\n");
 }
 
 std::array<MethodToMeasure, 5> ProgramMethodsWithBubbleWritten() {

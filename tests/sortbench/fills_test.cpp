@@ -17,9 +17,9 @@ namespace sortbench {
 namespace {
 
 using namespace console::literals;
+using test_support::ScreenMatches;
 using testing::ListingScreen;
 using testing::PutEntries;
-using test_support::ScreenMatches;
 using testing::WithoutTurningBar;
 
 constexpr int kCount = 100;
@@ -49,7 +49,10 @@ std::vector<std::uint32_t> Join(std::initializer_list<std::vector<std::uint32_t>
 
 FillCase Ascending() {
   // A start of 5, then steps 0, 1, 2 by index: i mod 3.
-  FillCase c{"Ascending", FillAscending, {5}, Join({{100}, Repeat(3, 99)}), {}, "Föltöltés növekedve"_cp437, 32};
+  FillCase c{"Ascending", FillAscending,
+             {5},         Join({{100}, Repeat(3, 99)}),
+             {},          "Föltöltés növekedve"_cp437,
+             32};
   for (int i = 2; i <= kCount; ++i) c.draws.push_back(static_cast<std::uint32_t>(i % 3));
   c.master = {0, 5, 7, 7, 8, 10, 10, 11};
   int value = 11;
@@ -61,8 +64,13 @@ FillCase Ascending() {
 }
 
 FillCase Descending() {
-  FillCase c{"Descending", FillDescending, Join({{99}, Repeat(2, 99)}), Join({{100}, Repeat(3, 99)}),
-             {}, "Föltöltés csökkenve"_cp437, 32};
+  FillCase c{"Descending",
+             FillDescending,
+             Join({{99}, Repeat(2, 99)}),
+             Join({{100}, Repeat(3, 99)}),
+             {},
+             "Föltöltés csökkenve"_cp437,
+             32};
   for (int i = 1; i <= kCount; ++i) c.master[i] = 99 - 2 * (i - 1);  // down to -99
   return c;
 }
@@ -86,10 +94,15 @@ FillCase Random() {
 FillCase NearlySorted() {
   // Ascending 0..99 (start 0, every step 1), then ten exchanges. The first and the ninth
   // draw k equal to j first (once, then twice) and must draw again.
-  const std::vector<std::uint32_t> exchanges = {4,  4,  9,  0,  99, 10, 20, 30, 40, 50, 60,
-                                                70, 80, 90, 91, 49, 49, 49, 59, 5,  6,  2, 3};
-  FillCase c{"NearlySorted", FillNearlySorted, Join({{0}, Repeat(1, 99), exchanges}),
-             Join({{100}, Repeat(3, 99), Repeat(100, 23)}), {}, "Föltöltés majdnem rendezve"_cp437, 29};
+  const std::vector<std::uint32_t> exchanges = {4,  4,  9,  0,  99, 10, 20, 30, 40, 50, 60, 70,
+                                                80, 90, 91, 49, 49, 49, 59, 5,  6,  2,  3};
+  FillCase c{"NearlySorted",
+             FillNearlySorted,
+             Join({{0}, Repeat(1, 99), exchanges}),
+             Join({{100}, Repeat(3, 99), Repeat(100, 23)}),
+             {},
+             "Föltöltés majdnem rendezve"_cp437,
+             29};
   for (int i = 1; i <= kCount; ++i) c.master[i] = i - 1;
   const std::pair<int, int> swapped[] = {{5, 10},  {1, 100}, {11, 21}, {31, 41}, {51, 61},
                                          {71, 81}, {91, 92}, {50, 60}, {6, 7},   {3, 4}};
@@ -117,7 +130,8 @@ TEST_P(FillTest, DrawsInOrderFillsMasterCopiesAllOfItAndListsIt) {
 
   EXPECT_EQ(random.bounds(), c.bounds);
   EXPECT_EQ(random.queued(), 0u);
-  for (int i = 1; i <= kCount; ++i) EXPECT_EQ(bench.Master[i], c.master[i]) << "Master[" << i << "]";
+  for (int i = 1; i <= kCount; ++i)
+    EXPECT_EQ(bench.Master[i], c.master[i]) << "Master[" << i << "]";
   for (int i = kCount + 1; i <= kMaxElements; ++i) ASSERT_EQ(bench.Master[i], i);
   EXPECT_EQ(bench.Work, bench.Master);
 

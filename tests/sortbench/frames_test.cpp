@@ -64,22 +64,21 @@ TEST_P(DrawFrameTest, ClearsItsWindowAndDrawsTheOutlineInTheCurrentAttribute) {
   EXPECT_EQ(cursor_row, c.h);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Frames, DrawFrameTest,
-    ::testing::Values(
-        // Column 80 and row 25 stay blank and nothing scrolls.
-        FrameCase{"ActionFrame", 1, 1, 24, 79, false, {1, 1, 80, 25}, false},
-        FrameCase{"HelpBox", 30, 10, 13, 50, false, {30, 10, 80, 23}, true},
-        FrameCase{"MainMenuBright", 10, 5, 6, 19, true, {10, 5, 29, 11}, true},
-        FrameCase{"TwoColumnsWide", 70, 20, 3, 2, false, {70, 20, 72, 23}, true}),
-    [](const auto& tc) { return tc.param.name; });
+INSTANTIATE_TEST_SUITE_P(Frames, DrawFrameTest,
+                         ::testing::Values(
+                             // Column 80 and row 25 stay blank and nothing scrolls.
+                             FrameCase{"ActionFrame", 1, 1, 24, 79, false, {1, 1, 80, 25}, false},
+                             FrameCase{"HelpBox", 30, 10, 13, 50, false, {30, 10, 80, 23}, true},
+                             FrameCase{"MainMenuBright", 10, 5, 6, 19, true, {10, 5, 29, 11}, true},
+                             FrameCase{
+                                 "TwoColumnsWide", 70, 20, 3, 2, false, {70, 20, 72, 23}, true}),
+                         [](const auto& tc) { return tc.param.name; });
 
 TEST(DrawFrameTest, OneRowHighDrawsOnlyTheTopEdge) {
   ScriptedBackend backend;
   ScriptedRandom random;
-  const auto run = console::RunScripted(backend, random, [](console::Console& console) {
-    DrawFrame(console, 5, 3, 1, 10);
-  });
+  const auto run = console::RunScripted(
+      backend, random, [](console::Console& console) { DrawFrame(console, 5, 3, 1, 10); });
   ASSERT_EQ(run.exit_code, 0) << run.stall;
   ExpectedScreen expected;
   expected.Text(5, 3, std::string(10, '\xB1'), kDim);

@@ -1,3 +1,5 @@
+#include "sortbench/listing.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,7 +9,6 @@
 #include "console/scripted/scripted_backend.h"
 #include "console/scripted/scripted_random.h"
 #include "listing_expect.h"
-#include "sortbench/listing.h"
 #include "sortbench/frames.h"
 
 namespace sortbench {
@@ -15,9 +16,9 @@ namespace {
 
 using namespace console::literals;
 using test_support::ExpectedScreen;
+using test_support::ScreenMatches;
 using testing::ListingScreen;
 using testing::PutEntries;
-using test_support::ScreenMatches;
 
 struct ListingCase {
   const char* name;
@@ -60,7 +61,8 @@ TEST_P(ShowArrayTest, ListsWorkSevenToARowAndScrollsPastTheWindow) {
   const char bright = Digit(c.startup | 0x08);
   ExpectedScreen expected = ListingScreen(title, 32, normal, bright);
   PutEntries(expected, c.firstShown, c.count, bench.Work, normal, bright);
-  if (c.brightBlankFrom > 0) expected.Blank(c.brightBlankFrom, c.brightBlankRow, 78, c.brightBlankRow, bright);
+  if (c.brightBlankFrom > 0)
+    expected.Blank(c.brightBlankFrom, c.brightBlankRow, 78, c.brightBlankRow, bright);
   EXPECT_TRUE(ScreenMatches(console.screen().frame(), expected));
 
   // The listing ends bright, in the inner window, with the cursor after the last entry.
@@ -94,10 +96,14 @@ TEST(ShowArrayTitleTest, StandsOnTheTopBorderAtItsColumn) {
     int column;
   };
   const TitleCase cases[] = {
-      {"Föltöltés növekedve"_cp437, 32},   {"Föltöltés azonosakkal"_cp437, 31},
-      {"Föltöltés véletlenekkel"_cp437, 30}, {"Föltöltés majdnem rendezve"_cp437, 29},
-      {"Buborék"_cp437, 38},               {"Minimumkiválasztásos"_cp437, 32},
-      {"Beillesztéses"_cp437, 35},         {""_cp437, 42},
+      {"Föltöltés növekedve"_cp437, 32},
+      {"Föltöltés azonosakkal"_cp437, 31},
+      {"Föltöltés véletlenekkel"_cp437, 30},
+      {"Föltöltés majdnem rendezve"_cp437, 29},
+      {"Buborék"_cp437, 38},
+      {"Minimumkiválasztásos"_cp437, 32},
+      {"Beillesztéses"_cp437, 35},
+      {""_cp437, 42},
   };
   for (const TitleCase& c : cases) {
     console::ScriptedBackend backend;

@@ -36,8 +36,8 @@ struct PictureItem {
 
 // A menu as it stands on screen, every position in screen coordinates.
 struct MenuPicture {
-  int left, top;              // the frame's top-left corner
-  int right_of_window;        // the window is one column and one row past the frame
+  int left, top;        // the frame's top-left corner
+  int right_of_window;  // the window is one column and one row past the frame
   int frame_height, frame_width;
   int title_column;
   std::string_view title;
@@ -120,17 +120,14 @@ class SortbenchRun : public ::testing::Test {
   }
 
   // Keys every `step` ms from `first` on.
-  void Keys(const std::vector<KeyEvent>& keys, std::int64_t first = 100,
-            std::int64_t step = 100) {
+  void Keys(const std::vector<KeyEvent>& keys, std::int64_t first = 100, std::int64_t step = 100) {
     for (const KeyEvent& key : keys) {
       backend_.KeyAt(first, key);
       first += step;
     }
   }
 
-  console::ScriptedRun Run() {
-    return console::RunScripted(backend_, random_, RunSortbench);
-  }
+  console::ScriptedRun Run() { return console::RunScripted(backend_, random_, RunSortbench); }
 
   ScriptedBackend backend_;
   ScriptedRandom random_;

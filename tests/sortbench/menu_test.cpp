@@ -86,17 +86,16 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"AccentedHotKey", {Key(0x82), Key('v')}, 46},
         // Only a..z are raised: a capital É does not match é.
         ChoiceCase{"AccentedCapitalIgnored", {Key(0x90), Key(keys::kEsc)}, 6},
-        ChoiceCase{"UnmatchedKeysIgnored",
-                   {Key('x'), Key('1'), Key(' '), Key(9), Key(keys::kEsc)}, 6},
+        ChoiceCase{
+            "UnmatchedKeysIgnored", {Key('x'), Key('1'), Key(' '), Key(9), Key(keys::kEsc)}, 6},
         ChoiceCase{"EnterChoosesFirstItem", {Key(keys::kEnter), Key(keys::kEsc)}, 16},
         ChoiceCase{"EscChoosesLeavingItem", {Key(keys::kEsc)}, 6},
-        ChoiceCase{"EscAfterMovingTheHighlight",
-                   {Ext(keys::kDown), Ext(keys::kDown), Key(keys::kEsc)}, 6},
+        ChoiceCase{
+            "EscAfterMovingTheHighlight", {Ext(keys::kDown), Ext(keys::kDown), Key(keys::kEsc)}, 6},
         // The arrows' scan codes are spent on the highlight, never tried as P or H.
         ChoiceCase{"DownIsNotP", {Ext(keys::kDown), Key(keys::kEsc)}, 6},
         ChoiceCase{"UpWrapsToTheLeavingItem", {Ext(keys::kUp), Key(keys::kEnter)}, 6},
-        ChoiceCase{"UpTwice", {Ext(keys::kUp), Ext(keys::kUp), Key(keys::kEnter), Key('v')},
-                   56},
+        ChoiceCase{"UpTwice", {Ext(keys::kUp), Ext(keys::kUp), Key(keys::kEnter), Key('v')}, 56},
         ChoiceCase{"DownTwice",
                    {Ext(keys::kDown), Ext(keys::kDown), Key(keys::kEnter), Key(keys::kEsc)},
                    36},
@@ -105,34 +104,36 @@ INSTANTIATE_TEST_SUITE_P(
                     Ext(keys::kDown), Ext(keys::kDown), Key(keys::kEnter), Key(keys::kEsc)},
                    16},
         ChoiceCase{"DownThenUp",
-                   {Ext(keys::kDown), Ext(keys::kUp), Key(keys::kEnter), Key(keys::kEsc)}, 16},
+                   {Ext(keys::kDown), Ext(keys::kUp), Key(keys::kEnter), Key(keys::kEsc)},
+                   16},
         // Every selection starts again at the first item.
         ChoiceCase{"HighlightRestartsAfterAnAction",
                    {Ext(keys::kDown), Key(keys::kEnter), Key(keys::kEnter), Key(keys::kEsc)},
                    216},
         // Other scan codes are tried as typed characters, raised like letters.
-        ChoiceCase{"ScanCodeOfV", {Ext(86)}, 6},
-        ChoiceCase{"ScanCodeOfLowerV", {Ext(118)}, 6},
+        ChoiceCase{"ScanCodeOfV", {Ext(86)}, 6}, ChoiceCase{"ScanCodeOfLowerV", {Ext(118)}, 6},
         ChoiceCase{"LeftArrowIsK", {Ext(keys::kLeft), Key(keys::kEsc)}, 26},
         ChoiceCase{"ScanCodeOfLowerK", {Ext(107), Key(keys::kEsc)}, 26},
         ChoiceCase{"RightArrowMatchesNothing", {Ext(keys::kRight), Key(keys::kEsc)}, 6},
         // A help box closed by a one-code key: the highlight from before it is chosen.
         ChoiceCase{"EnterAfterHelpBox",
-                   {Ext(keys::kDown), Ext(keys::kF1), Key('x'), Key(keys::kEnter),
-                    Key(keys::kEsc)},
+                   {Ext(keys::kDown), Ext(keys::kF1), Key('x'), Key(keys::kEnter), Key(keys::kEsc)},
                    26},
         // A help box closed by Down: the box takes the 0, and 80 then reads as P.
         ChoiceCase{"HelpBoxClosedWithDown",
-                   {Ext(keys::kDown), Ext(keys::kF1), Ext(keys::kDown), Key(keys::kEsc)}, 16},
+                   {Ext(keys::kDown), Ext(keys::kF1), Ext(keys::kDown), Key(keys::kEsc)},
+                   16},
         // The box's key is taken by the box, not by the menu.
-        ChoiceCase{"HelpBoxClosedWithHotKey",
-                   {Ext(keys::kF1), Key('k'), Key(keys::kEsc)}, 6}),
+        ChoiceCase{"HelpBoxClosedWithHotKey", {Ext(keys::kF1), Key('k'), Key(keys::kEsc)}, 6}),
     [](const auto& tc) { return tc.param.name; });
 
 // A one-item menu: that item is also the leaving one.
 TEST(RunMenuTest, SingleItemMenuReturnsAfterItsOnlyItem) {
-  static constexpr MenuRecord kSingle = {
-      .Title = "Egy"_cp437, .Count = 1, .Items = {{{"Vége"_cp437, 1, Mark<6>, 99}}}, .X = 1, .Y = 1};
+  static constexpr MenuRecord kSingle = {.Title = "Egy"_cp437,
+                                         .Count = 1,
+                                         .Items = {{{"Vége"_cp437, 1, Mark<6>, 99}}},
+                                         .X = 1,
+                                         .Y = 1};
   console::ScriptedBackend backend;
   console::ScriptedRandom random;
   backend.KeyAt(0, Ext(keys::kDown));
@@ -163,8 +164,10 @@ TEST(MenuWidthTest, IsTheLongestOfTitleAndItemsInUse) {
     const MenuRecord& menu;
     std::uint8_t width;
   } cases[] = {
-      {"main", MainMenu, 17},        {"sort", SortMenu, 20},
-      {"fill", FillMenu, 16},        {"long title", kLongTitle, 14},
+      {"main", MainMenu, 17},
+      {"sort", SortMenu, 20},
+      {"fill", FillMenu, 16},
+      {"long title", kLongTitle, 14},
       {"ignored slot", kIgnoredSlot, 7},
   };
   for (const auto& c : cases) {

@@ -1,5 +1,3 @@
-#include "sortbench/sort_menu.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +15,7 @@
 #include "sortbench/fill_menu.h"
 #include "sortbench/frames.h"
 #include "sortbench/main_menu.h"
+#include "sortbench/sort_menu.h"
 #include "tests/sort_check/reference_sorts.h"
 #include "tests/support/observed_console.h"
 
@@ -27,9 +26,9 @@ using namespace console::literals;
 using console::KeyEvent;
 using test_support::ExpectedScreen;
 using test_support::kBright;
+using test_support::ScreenMatches;
 using testing::ListingScreen;
 using testing::PutEntries;
-using test_support::ScreenMatches;
 using testing::WithoutTurningBar;
 
 const MenuAction kBubble = SortMenu.Items[2].Action;
@@ -69,14 +68,14 @@ TEST_P(ClockTest, TimesARunInHundredthsOfASecond) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, ClockTest,
-    ::testing::Values(
-        ClockCase{"Midnight", {0, 0, 0, 0}, 0, 0, 0, 0},
-        ClockCase{"EveryFieldCounts", {13, 45, 30, 7}, 0, 4953007, 4953007, 0},
-        ClockCase{"Noon", {12, 0, 0, 0}, 1230, 4320000, 4320123, 123},
-        ClockCase{"LastHundredthOfTheDay", {23, 59, 59, 99}, 0, 8639999, 8639999, 0},
-        // The end reading lies past midnight: still the true, positive time.
-        ClockCase{"AcrossMidnight", {23, 59, 59, 99}, 20, 8639999, 1, 2},
-        ClockCase{"AcrossMidnightSeconds", {23, 59, 59, 50}, 1500, 8639950, 100, 150}),
+    ::testing::Values(ClockCase{"Midnight", {0, 0, 0, 0}, 0, 0, 0, 0},
+                      ClockCase{"EveryFieldCounts", {13, 45, 30, 7}, 0, 4953007, 4953007, 0},
+                      ClockCase{"Noon", {12, 0, 0, 0}, 1230, 4320000, 4320123, 123},
+                      ClockCase{"LastHundredthOfTheDay", {23, 59, 59, 99}, 0, 8639999, 8639999, 0},
+                      // The end reading lies past midnight: still the true, positive time.
+                      ClockCase{"AcrossMidnight", {23, 59, 59, 99}, 20, 8639999, 1, 2},
+                      ClockCase{
+                          "AcrossMidnightSeconds", {23, 59, 59, 50}, 1500, 8639950, 100, 150}),
     [](const ::testing::TestParamInfo<ClockCase>& tc) { return std::string(tc.param.name); });
 
 // ---------------------------------------------------------------------------------------
@@ -85,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Work values of every width, negatives included.
 template <class Array>
 void FillWithPattern(Array& values) {
-  for (int i = 1; i <= kMaxElements; ++i) values[i] = static_cast<std::int16_t>((i * 53) % 4996 - 1998);
+  for (int i = 1; i <= kMaxElements; ++i)
+    values[i] = static_cast<std::int16_t>((i * 53) % 4996 - 1998);
 }
 
 // Where the rows scrolled in during the listing, their blank cells are bright.
@@ -268,8 +268,10 @@ TEST(SortMethodNameTest, StaysOnScreenForTheWholeOfASlowRun) {
     int column;
   };
   const NameCase cases[] = {
-      {1, "Egyszerü cserés rendezés"_cp437, 28}, {2, "Minimumkiválasztásos rendezés"_cp437, 26},
-      {3, "Buborék"_cp437, 36},                  {4, "Javított buborék"_cp437, 32},
+      {1, "Egyszerü cserés rendezés"_cp437, 28},
+      {2, "Minimumkiválasztásos rendezés"_cp437, 26},
+      {3, "Buborék"_cp437, 36},
+      {4, "Javított buborék"_cp437, 32},
       {5, "Beillesztéses"_cp437, 36},
   };
   constexpr std::int64_t kRunMs = 2500;
@@ -291,8 +293,8 @@ TEST(SortMethodNameTest, StaysOnScreenForTheWholeOfASlowRun) {
     // Shown before the clock started, and nothing else shown until the sort is over.
     EXPECT_TRUE(ScreenMatches(backend.FrameAt(start), NameScreen(c.screenTitle, c.column)))
         << "slot " << c.slot;
-    EXPECT_TRUE(ScreenMatches(backend.FrameAt(start + kRunMs - 1),
-                              NameScreen(c.screenTitle, c.column)))
+    EXPECT_TRUE(
+        ScreenMatches(backend.FrameAt(start + kRunMs - 1), NameScreen(c.screenTitle, c.column)))
         << "slot " << c.slot;
     // Nothing but the sort runs between the two clock readings: no drawing is timed.
     EXPECT_EQ(slowSort.callsInRun(), std::vector<console::ConsoleCall>{}) << "slot " << c.slot;

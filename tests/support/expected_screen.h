@@ -33,9 +33,8 @@ class ExpectedScreen {
   // Code page 437 `text` from screen column `column` of `row` on, in `attribute`. Cells
   // past column 80 are a mistake in the test.
   ExpectedScreen& Text(int column, int row, std::string_view cp437, char attribute) {
-    for (std::size_t i = 0; i < cp437.size(); ++i) Cell(column + static_cast<int>(i), row,
-                                                         static_cast<std::uint8_t>(cp437[i]),
-                                                         attribute);
+    for (std::size_t i = 0; i < cp437.size(); ++i)
+      Cell(column + static_cast<int>(i), row, static_cast<std::uint8_t>(cp437[i]), attribute);
     return *this;
   }
 
@@ -53,7 +52,8 @@ class ExpectedScreen {
   // attributes stay as they were.
   ExpectedScreen& Row(int row, std::string_view cp437) {
     if (row < 1 || row > console::kRows || cp437.size() > console::kColumns) {
-      ADD_FAILURE() << "expected row " << row << " of " << cp437.size() << " cells is off the screen";
+      ADD_FAILURE() << "expected row " << row << " of " << cp437.size()
+                    << " cells is off the screen";
       return *this;
     }
     std::string& text = text_[row - 1];

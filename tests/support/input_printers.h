@@ -9,8 +9,12 @@ namespace console {
 
 inline void PrintTo(const KeyEvent& key, std::ostream* os) {
   switch (key.kind) {
-    case KeyEvent::Kind::kCode: *os << "Code(" << int{key.code} << ")"; return;
-    case KeyEvent::Kind::kExtended: *os << "Extended(" << int{key.code} << ")"; return;
+    case KeyEvent::Kind::kCode:
+      *os << "Code(" << int{key.code} << ")";
+      return;
+    case KeyEvent::Kind::kExtended:
+      *os << "Extended(" << int{key.code} << ")";
+      return;
   }
 }
 

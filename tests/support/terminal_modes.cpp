@@ -13,10 +13,9 @@ std::string ModeDifferences(const termios& a, const termios& b) {
     const char* name;
     tcflag_t termios::*field;
   };
-  constexpr std::array<Flags, 4> kFlags = {Flags{"c_iflag", &termios::c_iflag},
-                                           Flags{"c_oflag", &termios::c_oflag},
-                                           Flags{"c_cflag", &termios::c_cflag},
-                                           Flags{"c_lflag", &termios::c_lflag}};
+  constexpr std::array<Flags, 4> kFlags = {
+      Flags{"c_iflag", &termios::c_iflag}, Flags{"c_oflag", &termios::c_oflag},
+      Flags{"c_cflag", &termios::c_cflag}, Flags{"c_lflag", &termios::c_lflag}};
   std::ostringstream out;
   for (const Flags& flags : kFlags) {
     if (a.*flags.field != b.*flags.field) {

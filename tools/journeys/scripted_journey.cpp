@@ -7,11 +7,11 @@
 #include <stdexcept>
 #include <variant>
 
-#include "console/web/browser_keys.h"
 #include "console/cp437.h"
 #include "console/program.h"
 #include "console/random_source.h"
 #include "console/scripted/scripted_backend.h"
+#include "console/web/browser_keys.h"
 #include "movecount/experiment.h"
 #include "sortbench/main_menu.h"
 
@@ -216,8 +216,8 @@ class JourneyBackend final : public console::Backend {
   std::optional<Micros> wake_;
   std::string change_;
   std::optional<console::Frame> last_screen_;
-  bool pressed_ = false;     // this wait's steps pressed a key
-  bool idle_ = false;        // the program waits for a key with no time limit
+  bool pressed_ = false;  // this wait's steps pressed a key
+  bool idle_ = false;     // the program waits for a key with no time limit
 };
 
 console::ProgramBody BodyOf(const std::string& program) {

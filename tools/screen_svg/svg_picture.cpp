@@ -34,10 +34,17 @@ bool Blank(const Cell& cell) {
 
 void AppendEscaped(std::string& out, char32_t glyph) {
   switch (glyph) {
-    case U'&': out += "&amp;"; return;
-    case U'<': out += "&lt;"; return;
-    case U'>': out += "&gt;"; return;
-    default: console::AppendUtf8(out, glyph);
+    case U'&':
+      out += "&amp;";
+      return;
+    case U'<':
+      out += "&lt;";
+      return;
+    case U'>':
+      out += "&gt;";
+      return;
+    default:
+      console::AppendUtf8(out, glyph);
   }
 }
 
@@ -87,9 +94,10 @@ void AppendGlyphs(std::string& out, const Frame& frame, int row) {
 
 void AppendStyle(std::string& out) {
   out += "<style>\n";
-  out += "text { font-family: 'DejaVu Sans Mono', 'Liberation Mono', Consolas, Menlo, "
-         "monospace; font-size: " +
-         Number(kFontSize) + "px; }\n";
+  out +=
+      "text { font-family: 'DejaVu Sans Mono', 'Liberation Mono', Consolas, Menlo, "
+      "monospace; font-size: " +
+      Number(kFontSize) + "px; }\n";
   for (int colour = 0; colour < 16; ++colour) {
     out += ".f" + Number(colour) + " { fill: " + std::string(kPalette[colour]) +
            (colour >= 8 ? "; font-weight: bold" : "") + "; }\n";
@@ -105,8 +113,8 @@ std::string FrameToSvg(const Frame& frame, std::string_view title) {
   const int width = console::kColumns * kCellWidth;
   const int height = console::kRows * kCellHeight;
   std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Number(width) +
-                    "\" height=\"" + Number(height) + "\" viewBox=\"0 0 " + Number(width) +
-                    " " + Number(height) + "\">\n<title>";
+                    "\" height=\"" + Number(height) + "\" viewBox=\"0 0 " + Number(width) + " " +
+                    Number(height) + "\">\n<title>";
   for (const char c : title) {
     // ASCII bytes never occur inside a multi-byte UTF-8 character, so bytewise is safe.
     if (c == '&' || c == '<' || c == '>') {

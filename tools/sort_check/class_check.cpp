@@ -11,8 +11,8 @@
 #include <iomanip>
 #include <sstream>
 
-#include "console/terminal/call_output.h"
 #include "console/cp437.h"
+#include "console/terminal/call_output.h"
 #include "tools/sort_check/method_source.h"
 
 extern char** environ;
