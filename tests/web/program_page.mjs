@@ -82,7 +82,8 @@ export class ProgramPage {
       const own = window.programFrame().split('\\n');
       return { ...dom, own: { text: own.slice(0, 25), attributes: own.slice(25, 50) },
                drawn: window.programDrawn(),
-               exitCode: window.webConsole.exitCode, waiting: window.webConsole.waitingForKey };
+               // Before the program's script has run there is no console yet.
+               exitCode: window.webConsole?.exitCode, waiting: window.webConsole?.waitingForKey };
     })()`);
   }
 
