@@ -73,11 +73,12 @@ std::vector<Step> Moves(int column, int row, int width, int height) {
   return out;
 }
 
-// The fewest bytes from (column, row) to every cell, by Dijkstra over single moves.
-std::vector<int> AllMoves(int column, int row, int width, int height) {
-  const int nodes = (width + 1) * height;
+// The fewest bytes from (column, row) to every cell, by Dijkstra over single moves and,
+// with `writes`, single writes too (a byte, the cursor one cell on; a write on the last
+// column leaves it there, so it is no move).
+std::vector<int> ShortestBytes(int column, int row, int width, int height, bool writes) {
   const auto id = [width](int c, int r) { return (r - 1) * (width + 1) + c; };
-  std::vector<int> dist(static_cast<std::size_t>(nodes), kUnreached);
+  std::vector<int> dist(static_cast<std::size_t>((width + 1) * height), kUnreached);
   using Item = std::pair<int, int>;
   std::priority_queue<Item, std::vector<Item>, std::greater<>> queue;
   dist[static_cast<std::size_t>(id(column, row))] = 0;
@@ -88,7 +89,9 @@ std::vector<int> AllMoves(int column, int row, int width, int height) {
     if (d > dist[static_cast<std::size_t>(node)]) continue;
     const int c = node % (width + 1);
     const int r = node / (width + 1) + 1;
-    for (const Step& s : Moves(c, r, width, height)) {
+    std::vector<Step> steps = Moves(c, r, width, height);
+    if (writes && c < width) steps.push_back({c + 1, r, 1});
+    for (const Step& s : steps) {
       const int next = id(s.column, s.row);
       if (d + s.bytes < dist[static_cast<std::size_t>(next)]) {
         dist[static_cast<std::size_t>(next)] = d + s.bytes;
@@ -108,7 +111,7 @@ TEST(LowerBoundMoves, AreTheFewestBytesOfAnySequenceOfMoves) {
     for (int k = 0; k < (size.width > 20 ? 3 : 12); ++k) {
       const int c0 = std::uniform_int_distribution<int>(k == 0 ? 0 : 1, size.width)(random);
       const int r0 = std::uniform_int_distribution<int>(1, size.height)(random);
-      const std::vector<int> dist = AllMoves(c0, r0, size.width, size.height);
+      const std::vector<int> dist = ShortestBytes(c0, r0, size.width, size.height, false);
       for (int r = 1; r <= size.height; ++r) {
         for (int c = 1; c <= size.width; ++c) {
           ASSERT_EQ(MinMoveBytes(c0, r0, c, r),
@@ -121,34 +124,6 @@ TEST(LowerBoundMoves, AreTheFewestBytesOfAnySequenceOfMoves) {
   }
 }
 
-// The fewest bytes from (column, row) to every cell over single moves and writes (a byte,
-// the cursor one cell on; a write on the last column leaves it there, so it is no move).
-std::vector<int> AllTravels(int column, int row, int width, int height) {
-  const auto id = [width](int c, int r) { return (r - 1) * (width + 1) + c; };
-  std::vector<int> dist(static_cast<std::size_t>((width + 1) * height), kUnreached);
-  using Item = std::pair<int, int>;
-  std::priority_queue<Item, std::vector<Item>, std::greater<>> queue;
-  dist[static_cast<std::size_t>(id(column, row))] = 0;
-  queue.push({0, id(column, row)});
-  while (!queue.empty()) {
-    const auto [d, node] = queue.top();
-    queue.pop();
-    if (d > dist[static_cast<std::size_t>(node)]) continue;
-    const int c = node % (width + 1);
-    const int r = node / (width + 1) + 1;
-    std::vector<Step> steps = Moves(c, r, width, height);
-    if (c < width) steps.push_back({c + 1, r, 1});
-    for (const Step& s : steps) {
-      const int next = id(s.column, s.row);
-      if (d + s.bytes < dist[static_cast<std::size_t>(next)]) {
-        dist[static_cast<std::size_t>(next)] = d + s.bytes;
-        queue.push({d + s.bytes, next});
-      }
-    }
-  }
-  return dist;
-}
-
 TEST(LowerBoundTravel, AreTheFewestBytesOfAnySequenceOfMovesAndWrites) {
   struct Size {
     int width, height;
@@ -158,7 +133,7 @@ TEST(LowerBoundTravel, AreTheFewestBytesOfAnySequenceOfMovesAndWrites) {
     for (int k = 0; k < (size.width > 20 ? 2 : 12); ++k) {
       const int c0 = std::uniform_int_distribution<int>(1, size.width)(random);
       const int r0 = std::uniform_int_distribution<int>(1, size.height)(random);
-      const std::vector<int> dist = AllTravels(c0, r0, size.width, size.height);
+      const std::vector<int> dist = ShortestBytes(c0, r0, size.width, size.height, true);
       for (int r = 1; r <= size.height; ++r) {
         for (int c = 1; c <= size.width; ++c) {
           ASSERT_EQ(MinTravelBytes(c0, r0, c, r),
