@@ -100,6 +100,15 @@ const watchScreen = (p) => p.tab.evaluate(() => {
   return { html: screen.innerHTML, colours, said: said.textContent };
 });
 
+// Once the program has drawn its first screen over the one the page was built with, the
+// page is unchanged: the same DOM, the same colours, and nothing changed or said meanwhile.
+async function expectBuiltScreenKept(p, before) {
+  const after = await watchScreen(p);
+  expectEqual(after.html, before.html, 'the screen\'s DOM once the program has drawn it');
+  expectEqual(after.colours.join(), before.colours.join(), 'the colours once the program has drawn the screen');
+  expectEqual((await p.tab.evaluate(() => window.screenChanges)).join(), '', 'changes to the screen and the live region');
+}
+
 export const journeys = [
   {
     name: 'sortbench: the page shows the first frame before the program runs, and the program changes nothing of it',
@@ -116,10 +125,7 @@ export const journeys = [
                   'the live region, before the program runs');
       await p.release('wasm');
       await p.expect((s) => mainMenuShown(s) && s.waiting, 'the program\'s main menu');
-      const after = await watchScreen(p);
-      expectEqual(after.html, before.html, 'the screen\'s DOM once the program has drawn it');
-      expectEqual(after.colours.join(), before.colours.join(), 'the colours once the program has drawn the screen');
-      expectEqual((await p.tab.evaluate(() => window.screenChanges)).join(), '', 'changes to the screen and the live region');
+      await expectBuiltScreenKept(p, before);
       expectEqual(await selectedItem(p), 'Paramétermegadás', 'the highlighted item marked');
     },
   },
@@ -134,10 +140,7 @@ export const journeys = [
       const before = await watchScreen(p);
       await p.release('wasm');
       await p.expect((s) => firstReport(s) && s.waiting, 'the program\'s first report');
-      const after = await watchScreen(p);
-      expectEqual(after.html, before.html, 'the screen\'s DOM once the program has drawn it');
-      expectEqual(after.colours.join(), before.colours.join(), 'the colours once the program has drawn the screen');
-      expectEqual((await p.tab.evaluate(() => window.screenChanges)).join(), '', 'changes to the screen and the live region');
+      await expectBuiltScreenKept(p, before);
     },
   },
   {
