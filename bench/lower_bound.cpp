@@ -4,6 +4,7 @@
 #include <array>
 #include <limits>
 
+#include "bench/assignment_bound.h"
 #include "bench/tour_bound.h"
 #include "console/cp437.h"
 #include "console/terminal/pen.h"
@@ -438,8 +439,9 @@ class Bound {
 
 std::size_t LowerBoundBytes(const Screen& from, std::uint8_t pen, const Screen& to,
                             std::uint8_t startup) {
-  return std::max(static_cast<std::size_t>(Bound(from, pen, to, startup).Run()),
-                  TourBoundBytes(from, pen, to, startup));
+  return std::max({static_cast<std::size_t>(Bound(from, pen, to, startup).Run()),
+                   TourBoundBytes(from, pen, to, startup),
+                   AssignmentBoundBytes(from, pen, to, startup)});
 }
 
 }  // namespace bench

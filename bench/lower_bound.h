@@ -41,7 +41,8 @@ Screen ScreenOf(const console::Frame& frame);
 
 // Fewer bytes than this cannot turn a terminal showing `from` (drawing in `pen`, cursor at
 // `from`'s) into one showing `to` with the cursor at `to`'s. `startup` is SGR 0's attribute.
-// The larger of the row search above and the order of the writes (bench/tour_bound.h).
+// The largest of the row search above and the two orders of the writes (bench/tour_bound.h,
+// bench/assignment_bound.h).
 std::size_t LowerBoundBytes(const Screen& from, std::uint8_t pen, const Screen& to,
                             std::uint8_t startup);
 

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <queue>
@@ -15,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/assignment_bound.h"
 #include "bench/tour_bound.h"
 #include "console/cp437.h"
 #include "console/terminal/pen.h"
@@ -384,10 +387,30 @@ void PrintTo(const ExhaustiveCase& c, std::ostream* os) { *os << c.name; }
 
 class LowerBoundExhaustive : public ::testing::TestWithParam<ExhaustiveCase> {};
 
+// Each bound the bench takes the largest of, on its own: the tour bound as the bench runs it
+// and with room for few cells (both ends of each run, or the first), and the assignment with
+// its Hungarian search over the cells and over their runs.
+struct NamedBound {
+  const char* name;
+  std::size_t (*bytes)(const Screen&, std::uint8_t, const Screen&, std::uint8_t);
+};
+const NamedBound kBounds[] = {
+    {"largest", LowerBoundBytes},
+    {"tour", [](const Screen& f, std::uint8_t p, const Screen& t,
+                std::uint8_t s) { return TourBoundBytes(f, p, t, s); }},
+    {"tour over 2 cells", [](const Screen& f, std::uint8_t p, const Screen& t,
+                             std::uint8_t s) { return TourBoundBytes(f, p, t, s, 2); }},
+    {"tour over 4 cells", [](const Screen& f, std::uint8_t p, const Screen& t,
+                             std::uint8_t s) { return TourBoundBytes(f, p, t, s, 4); }},
+    {"assignment", [](const Screen& f, std::uint8_t p, const Screen& t,
+                      std::uint8_t s) { return AssignmentBoundBytes(f, p, t, s); }},
+    {"assignment over runs", [](const Screen& f, std::uint8_t p, const Screen& t,
+                                std::uint8_t s) { return AssignmentBoundBytes(f, p, t, s, 0); }},
+};
+
 // From several starting states, every screen and cursor the search can reach (or a random
-// share of the screens, on the larger sizes): the bound
-// never exceeds the true fewest bytes, and equals it on a share of them. Each of the two
-// bounds it takes the larger of is checked on its own too, and counted where it is the larger.
+// share of the screens, on the larger sizes): no bound ever exceeds the true fewest bytes,
+// and the largest equals it on a share of them; each is counted where it reaches the largest.
 TEST_P(LowerBoundExhaustive, NeverExceedsTheTrueOptimum) {
   const ExhaustiveCase& tc = GetParam();
   const Alphabet alphabet = MakeAlphabet(tc.codes, tc.attributes);
@@ -398,7 +421,7 @@ TEST_P(LowerBoundExhaustive, NeverExceedsTheTrueOptimum) {
   std::mt19937 random(99);
   long long checked = 0;
   long long tight = 0;
-  long long tour_reaches = 0;
+  std::vector<long long> reaches(std::size(kBounds), 0);
   for (int k = 0; k < tc.starts; ++k) {
     const long long start =
         k == 0 ? 0 : std::uniform_int_distribution<long long>(0, screens - 1)(random);
@@ -422,29 +445,29 @@ TEST_P(LowerBoundExhaustive, NeverExceedsTheTrueOptimum) {
           }
           ASSERT_LT(truth, 255);
           const Screen to = search.ScreenFrom(target, c, r);
-          const auto bound = static_cast<int>(LowerBoundBytes(from, attribute, to, kStartup));
-          const auto tour = static_cast<int>(TourBoundBytes(from, attribute, to, kStartup));
-          ASSERT_LE(bound, truth) << "start " << start << " at " << c0 << "," << r0 << " pen "
-                                  << pen << ", target " << target << " at " << c << "," << r;
-          ASSERT_LE(tour, bound);
-          // With room for few cells it keeps both ends of each run, or the first.
-          for (const int most : {2, 4}) {
-            ASSERT_LE(static_cast<int>(TourBoundBytes(from, attribute, to, kStartup, most)), truth)
-                << "searching " << most << " cells, start " << start << ", target " << target
-                << " at " << c << "," << r;
+          int largest = 0;
+          for (std::size_t b = 0; b < std::size(kBounds); ++b) {
+            const auto bound = static_cast<int>(kBounds[b].bytes(from, attribute, to, kStartup));
+            ASSERT_LE(bound, truth) << kBounds[b].name << ", start " << start << " at " << c0
+                                    << "," << r0 << " pen " << pen << ", target " << target
+                                    << " at " << c << "," << r;
+            if (b == 0) largest = bound;
+            ASSERT_LE(bound, largest) << kBounds[b].name << " above the largest";
+            reaches[b] += bound == largest;
           }
           ++checked;
-          tight += bound == truth;
-          tour_reaches += tour == bound;
+          tight += largest == truth;
         }
       }
     }
   }
   RecordProperty("checked", std::to_string(checked));
   RecordProperty("tight", std::to_string(tight));
-  RecordProperty("tour_reaches", std::to_string(tour_reaches));
-  std::printf("%s: %lld changes checked, bound exact on %lld, the tour bound reaches it on %lld\n",
-              tc.name, checked, tight, tour_reaches);
+  std::printf("%s: %lld changes checked, the largest bound exact on %lld", tc.name, checked,
+              tight);
+  for (std::size_t b = 1; b < std::size(kBounds); ++b)
+    std::printf(", %s reaches it on %lld", kBounds[b].name, reaches[b]);
+  std::printf("\n");
 }
 
 // Bright and normal text, one glyph of three UTF-8 bytes; a second background, which

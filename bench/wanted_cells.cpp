@@ -1,0 +1,75 @@
+#include "bench/wanted_cells.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "console/cp437.h"
+#include "console/terminal/pen.h"
+#include "console/terminal/renderer.h"
+
+namespace bench {
+namespace {
+
+bool IsBlank(std::uint8_t code) { return console::kCp437ToUnicode[code] == U' '; }
+
+}  // namespace
+
+int GlyphBytes(std::uint8_t code) {
+  const char32_t cp = console::kCp437ToUnicode[code];
+  return cp < 0x80 ? 1 : cp < 0x800 ? 2 : 3;
+}
+
+std::vector<std::vector<Wanted>> GlyphRuns(const Screen& from, const Screen& to) {
+  std::vector<std::vector<Wanted>> runs;
+  for (int r = 1; r <= to.height; ++r) {
+    bool in_run = false;
+    for (int c = 1; c <= to.width; ++c) {
+      const console::Cell& want = to.at(c, r);
+      if (IsBlank(want.code) || console::LookTheSame(from.at(c, r), want)) {
+        in_run = false;
+        continue;
+      }
+      if (!in_run) runs.emplace_back();
+      in_run = true;
+      runs.back().push_back(Wanted{c, r, want.attribute, GlyphBytes(want.code)});
+    }
+  }
+  return runs;
+}
+
+std::vector<Wanted> WantedBlanks(const Screen& from, const Screen& to) {
+  std::vector<Wanted> blanks;
+  for (int r = 1; r <= to.height; ++r) {
+    for (int c = 1; c <= to.width; ++c) {
+      const console::Cell& want = to.at(c, r);
+      if (IsBlank(want.code) && !console::LookTheSame(from.at(c, r), want))
+        blanks.push_back(Wanted{c, r, want.attribute, 1, true});
+    }
+  }
+  return blanks;
+}
+
+int PenCosts::Between(std::uint8_t from, bool from_blank, const Wanted& b) {
+  const int from_key = from_blank ? 256 + console::Background(from) : from;
+  const int to_key = b.blank ? 256 + console::Background(b.attribute) : b.attribute;
+  const auto found = known_.find({from_key, to_key});
+  if (found != known_.end()) return found->second;
+  int best = std::numeric_limits<int>::max() / 4;
+  if (!from_blank && !b.blank) {
+    best = MinSgrBytes(from, b.attribute, startup_);
+  } else if (from_blank && b.blank) {
+    best = from_key == to_key ? 0 : 3;
+  } else {
+    for (int other = 0; other < 256; ++other) {
+      const auto pen = static_cast<std::uint8_t>(other);
+      if (from_blank && console::Background(pen) == console::Background(from))
+        best = std::min(best, MinSgrBytes(pen, b.attribute, startup_));
+      if (b.blank && console::Background(pen) == console::Background(b.attribute))
+        best = std::min(best, MinSgrBytes(from, pen, startup_));
+    }
+  }
+  known_[{from_key, to_key}] = best;
+  return best;
+}
+
+}  // namespace bench
