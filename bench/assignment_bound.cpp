@@ -14,10 +14,6 @@ namespace {
 using Cost = long long;
 constexpr Cost kForbidden = 1'000'000'000;
 
-// The most runs the Hungarian search takes (n^3 steps); beyond them the ascent starts from
-// each cell's glyph.
-constexpr std::size_t kMostRunSearch = 800;
-
 // MinTravelBytes from one place to every cell, one table per place, made when first asked.
 class Travels {
  public:
@@ -81,13 +77,23 @@ class Steps {
     }
     start_key_ = static_cast<int>(k);
     kinds_ = static_cast<int>(k);
+    const int n = Size();
+    table_.resize(static_cast<std::size_t>((n + 1) * (n + 1)));
+    for (int p = 0; p <= n; ++p) {
+      for (int q = 0; q <= n; ++q) table_[At(p, q)] = Compute(p, q);
+    }
   }
 
   int Size() const { return static_cast<int>(cells_.size()); }
   const Wanted& Cell(int i) const { return cells_[static_cast<std::size_t>(i)]; }
   bool SamePen(int i, int j) const { return Key(i) == Key(j); }
 
-  Cost operator()(int p, int s) {
+  Cost operator()(int p, int s) const { return table_[At(p, s)]; }
+
+ private:
+  std::size_t At(int p, int s) const { return static_cast<std::size_t>(p * (Size() + 1) + s); }
+
+  Cost Compute(int p, int s) {
     const int n = Size();
     if (p == s && p < n) return kForbidden;
     if (p == n && s == n && n > 0) return kForbidden;
@@ -100,7 +106,6 @@ class Steps {
            sgr_[static_cast<std::size_t>(from_key * kinds_ + Key(s))] + x.glyph;
   }
 
- private:
   int Key(int i) const { return key_[static_cast<std::size_t>(i)]; }
 
   const Screen& from_;
@@ -111,6 +116,7 @@ class Steps {
   std::vector<int> sgr_;  // [from pen kind][to pen kind], the start's pen the last kind
   int start_key_ = 0;
   int kinds_ = 0;
+  std::vector<Cost> table_;  // [predecessor][successor]
 };
 
 struct Duals {
@@ -118,83 +124,73 @@ struct Duals {
   std::vector<Cost> v;  // successors
 };
 
-// The Hungarian method on an n x n cost matrix (Kuhn-Munkres with potentials): duals with
-// u_i + v_j <= cost(i, j) whose sum is the cheapest assignment.
+// The state of the Hungarian method (Kuhn-Munkres with potentials) on an n x n matrix,
+// 1-based as the method has it: u_i + v_j <= cost(i, j) everywhere, equal where column j is
+// matched to row match[j] (0 for none).
+struct Search {
+  explicit Search(int n)
+      : u(static_cast<std::size_t>(n + 1), 0),
+        v(static_cast<std::size_t>(n + 1), 0),
+        match(static_cast<std::size_t>(n + 1), 0) {}
+  std::vector<Cost> u, v;
+  std::vector<int> match;
+};
+
+// Row i matched by the shortest augmenting path over the reduced costs, the potentials moved
+// so that the invariant holds; cost(i, j) is 0-based.
 template <typename CostOf>
-Duals Hungarian(int n, CostOf cost) {
+void AddRow(int n, const CostOf& cost, Search& h, int i) {
   const auto size = static_cast<std::size_t>(n + 1);
-  std::vector<Cost> u(size, 0), v(size, 0), least(size);
-  std::vector<int> match(size, 0), way(size, 0);
-  std::vector<char> used(size);
-  for (int i = 1; i <= n; ++i) {
-    match[0] = i;
-    int j0 = 0;
-    std::fill(least.begin(), least.end(), std::numeric_limits<Cost>::max());
-    std::fill(used.begin(), used.end(), 0);
-    do {
-      used[static_cast<std::size_t>(j0)] = 1;
-      const int i0 = match[static_cast<std::size_t>(j0)];
-      Cost delta = std::numeric_limits<Cost>::max();
-      int j1 = 0;
-      for (int j = 1; j <= n; ++j) {
-        const auto sj = static_cast<std::size_t>(j);
-        if (used[sj]) continue;
-        const Cost here = cost(i0 - 1, j - 1) - u[static_cast<std::size_t>(i0)] - v[sj];
-        if (here < least[sj]) least[sj] = here, way[sj] = j0;
-        if (least[sj] < delta) delta = least[sj], j1 = j;
+  std::vector<Cost> least(size, std::numeric_limits<Cost>::max());
+  std::vector<int> way(size, 0);
+  std::vector<char> used(size, 0);
+  h.match[0] = i;
+  int j0 = 0;
+  do {
+    used[static_cast<std::size_t>(j0)] = 1;
+    const int i0 = h.match[static_cast<std::size_t>(j0)];
+    Cost delta = std::numeric_limits<Cost>::max();
+    int j1 = 0;
+    for (int j = 1; j <= n; ++j) {
+      const auto sj = static_cast<std::size_t>(j);
+      if (used[sj]) continue;
+      const Cost here = cost(i0 - 1, j - 1) - h.u[static_cast<std::size_t>(i0)] - h.v[sj];
+      if (here < least[sj]) least[sj] = here, way[sj] = j0;
+      if (least[sj] < delta) delta = least[sj], j1 = j;
+    }
+    for (int j = 0; j <= n; ++j) {
+      const auto sj = static_cast<std::size_t>(j);
+      if (used[sj]) {
+        h.u[static_cast<std::size_t>(h.match[sj])] += delta;
+        h.v[sj] -= delta;
+      } else {
+        least[sj] -= delta;
       }
-      for (int j = 0; j <= n; ++j) {
-        const auto sj = static_cast<std::size_t>(j);
-        if (used[sj]) {
-          u[static_cast<std::size_t>(match[sj])] += delta;
-          v[sj] -= delta;
-        } else {
-          least[sj] -= delta;
-        }
-      }
-      j0 = j1;
-    } while (match[static_cast<std::size_t>(j0)] != 0);
-    do {
-      const int j1 = way[static_cast<std::size_t>(j0)];
-      match[static_cast<std::size_t>(j0)] = match[static_cast<std::size_t>(j1)];
-      j0 = j1;
-    } while (j0 != 0);
-  }
-  return Duals{std::vector<Cost>(u.begin() + 1, u.end()),
-               std::vector<Cost>(v.begin() + 1, v.end())};
+    }
+    j0 = j1;
+  } while (h.match[static_cast<std::size_t>(j0)] != 0);
+  do {
+    const int j1 = way[static_cast<std::size_t>(j0)];
+    h.match[static_cast<std::size_t>(j0)] = h.match[static_cast<std::size_t>(j1)];
+    j0 = j1;
+  } while (j0 != 0);
 }
 
-// Duals for the cells from a search over runs of neighbours in one pen: a run's last cell
-// takes its u, its first cell its v, and each inner cell v = its glyph, the cost of its
-// step from the cell before, and u = 0. Not feasible in general; Feasible() repairs them.
-Duals FromRuns(Steps& steps) {
-  const int n = steps.Size();
-  std::vector<int> first, last;
-  for (int i = 0; i < n; ++i) {
-    const bool joins = i > 0 && steps.Cell(i).row == steps.Cell(i - 1).row &&
-                       steps.Cell(i).column == steps.Cell(i - 1).column + 1 &&
-                       steps.SamePen(i, i - 1);
-    if (!joins) first.push_back(i), last.push_back(i);
-    last.back() = i;
+// Every row not yet matched added: the cheapest assignment, its duals summing to its cost.
+template <typename CostOf>
+Search Finish(int n, const CostOf& cost, Search h) {
+  std::vector<char> matched(static_cast<std::size_t>(n + 1), 0);
+  for (int j = 1; j <= n; ++j)
+    matched[static_cast<std::size_t>(h.match[static_cast<std::size_t>(j)])] = 1;
+  for (int i = 1; i <= n; ++i) {
+    if (!matched[static_cast<std::size_t>(i)]) AddRow(n, cost, h, i);
   }
-  const int runs = static_cast<int>(first.size());
-  Duals cells{std::vector<Cost>(static_cast<std::size_t>(n + 1), 0),
-              std::vector<Cost>(static_cast<std::size_t>(n + 1), 0)};
-  for (int i = 0; i < n; ++i) cells.v[static_cast<std::size_t>(i)] = steps.Cell(i).glyph;
-  if (static_cast<std::size_t>(runs) + 1 > kMostRunSearch) return cells;
-  const auto pred = [&](int a) { return a == runs ? n : last[static_cast<std::size_t>(a)]; };
-  const auto succ = [&](int b) { return b == runs ? n : first[static_cast<std::size_t>(b)]; };
-  const Duals by_run = Hungarian(runs + 1, [&](int a, int b) { return steps(pred(a), succ(b)); });
-  for (int a = 0; a <= runs; ++a) {
-    cells.u[static_cast<std::size_t>(pred(a))] = by_run.u[static_cast<std::size_t>(a)];
-    cells.v[static_cast<std::size_t>(succ(a))] = by_run.v[static_cast<std::size_t>(a)];
-  }
-  return cells;
+  return h;
 }
 
 // Each u lowered (or raised) to the most every step from its predecessor allows, then each v
 // the same, `rounds` times, the u last: whatever came in, the duals leave feasible.
-void Feasible(Steps& steps, Duals& d, int rounds) {
+void Feasible(const Steps& steps, Duals& d, int rounds) {
   const int n = steps.Size();
   for (int round = 0; round < rounds; ++round) {
     const bool raise_v = round % 2 == 1;
@@ -210,15 +206,68 @@ void Feasible(Steps& steps, Duals& d, int rounds) {
   }
 }
 
+// A start for the search over the cells from one over runs of neighbours in one pen: a run's
+// last cell takes its u, its first cell its v, each inner cell v = its glyph (the cost of its
+// step from the cell before) and u = 0, then made feasible; the run's inner steps and the
+// runs' matching kept where still tight.
+Search FromRuns(const Steps& steps) {
+  const int n = steps.Size();
+  std::vector<int> first, last;
+  for (int i = 0; i < n; ++i) {
+    const bool joins = i > 0 && steps.Cell(i).row == steps.Cell(i - 1).row &&
+                       steps.Cell(i).column == steps.Cell(i - 1).column + 1 &&
+                       steps.SamePen(i, i - 1);
+    if (!joins) first.push_back(i), last.push_back(i);
+    last.back() = i;
+  }
+  const int runs = static_cast<int>(first.size());
+  const auto pred = [&](int a) { return a == runs ? n : last[static_cast<std::size_t>(a)]; };
+  const auto succ = [&](int b) { return b == runs ? n : first[static_cast<std::size_t>(b)]; };
+  const Search by_run = Finish(
+      runs + 1, [&](int a, int b) { return steps(pred(a), succ(b)); }, Search(runs + 1));
+  Duals d{std::vector<Cost>(static_cast<std::size_t>(n + 1), 0),
+          std::vector<Cost>(static_cast<std::size_t>(n + 1), 0)};
+  for (int i = 0; i < n; ++i) d.v[static_cast<std::size_t>(i)] = steps.Cell(i).glyph;
+  std::vector<std::pair<int, int>> pairs;  // (predecessor, successor), 0-based
+  for (int a = 0; a <= runs; ++a) {
+    d.u[static_cast<std::size_t>(pred(a))] = by_run.u[static_cast<std::size_t>(a + 1)];
+    d.v[static_cast<std::size_t>(succ(a))] = by_run.v[static_cast<std::size_t>(a + 1)];
+    pairs.emplace_back(pred(by_run.match[static_cast<std::size_t>(a + 1)] - 1), succ(a));
+  }
+  for (int i = 0; i + 1 < n; ++i) {
+    if (std::find(last.begin(), last.end(), i) == last.end())
+      pairs.emplace_back(i, i + 1);
+  }
+  Feasible(steps, d, 1);
+  Search h(n + 1);
+  for (int x = 0; x <= n; ++x) {
+    h.u[static_cast<std::size_t>(x + 1)] = d.u[static_cast<std::size_t>(x)];
+    h.v[static_cast<std::size_t>(x + 1)] = d.v[static_cast<std::size_t>(x)];
+  }
+  std::vector<char> row_taken(static_cast<std::size_t>(n + 2), 0);
+  for (const auto& [p, q] : pairs) {
+    const bool tight =
+        d.u[static_cast<std::size_t>(p)] + d.v[static_cast<std::size_t>(q)] == steps(p, q);
+    if (tight && !row_taken[static_cast<std::size_t>(p + 1)] &&
+        h.match[static_cast<std::size_t>(q + 1)] == 0) {
+      h.match[static_cast<std::size_t>(q + 1)] = p + 1;
+      row_taken[static_cast<std::size_t>(p + 1)] = 1;
+    }
+  }
+  return h;
+}
+
 // The bound over `cells` in row-major order.
 Cost Solve(const Screen& from, std::uint8_t pen, const Screen& to, std::uint8_t startup,
            std::vector<Wanted> cells, int most_cells) {
-  Steps steps(from, pen, to, startup, std::move(cells));
+  const Steps steps(from, pen, to, startup, std::move(cells));
   const int n = steps.Size();
   if (n == 0) return steps(0, 0);
-  Duals d = n + 1 <= most_cells ? Hungarian(n + 1, [&steps](int p, int s) { return steps(p, s); })
-                                : FromRuns(steps);
-  Feasible(steps, d, 5);
+  const Search h = Finish(n + 1, steps, n + 1 <= most_cells ? Search(n + 1) : FromRuns(steps));
+  Duals d{std::vector<Cost>(h.u.begin() + 1, h.u.end()),
+          std::vector<Cost>(h.v.begin() + 1, h.v.end())};
+  // The check the bound rests on.
+  Feasible(steps, d, 1);
   Cost sum = 0;
   for (int x = 0; x <= n; ++x)
     sum += d.u[static_cast<std::size_t>(x)] + d.v[static_cast<std::size_t>(x)];
