@@ -52,10 +52,9 @@ class Travels {
 // 0..n-1 the cells and n the final cursor.
 class Steps {
  public:
-  Steps(const Screen& from, std::uint8_t pen, const Screen& to, std::uint8_t startup,
+  Steps(const Screen& from, std::uint8_t pen, const Screen& to, PenCosts& pens, Travels& travels,
         std::vector<Wanted> cells)
-      : from_(from), to_(to), cells_(std::move(cells)), travels_(to.width, to.height) {
-    PenCosts pens(startup);
+      : from_(from), to_(to), cells_(std::move(cells)), travels_(travels) {
     const auto key = [](const Wanted& x) {
       return x.blank ? 256 + console::Background(x.attribute) : int{x.attribute};
     };
@@ -111,7 +110,7 @@ class Steps {
   const Screen& from_;
   const Screen& to_;
   std::vector<Wanted> cells_;
-  Travels travels_;
+  Travels& travels_;
   std::vector<int> key_;
   std::vector<int> sgr_;  // [from pen kind][to pen kind], the start's pen the last kind
   int start_key_ = 0;
@@ -131,19 +130,27 @@ struct Search {
   explicit Search(int n)
       : u(static_cast<std::size_t>(n + 1), 0),
         v(static_cast<std::size_t>(n + 1), 0),
-        match(static_cast<std::size_t>(n + 1), 0) {}
+        match(static_cast<std::size_t>(n + 1), 0),
+        least(static_cast<std::size_t>(n + 1)),
+        way(static_cast<std::size_t>(n + 1)),
+        used(static_cast<std::size_t>(n + 1)) {}
   std::vector<Cost> u, v;
   std::vector<int> match;
+  // Room for one augmenting path's search.
+  std::vector<Cost> least;
+  std::vector<int> way;
+  std::vector<char> used;
 };
 
 // Row i matched by the shortest augmenting path over the reduced costs, the potentials moved
 // so that the invariant holds; cost(i, j) is 0-based.
 template <typename CostOf>
 void AddRow(int n, const CostOf& cost, Search& h, int i) {
-  const auto size = static_cast<std::size_t>(n + 1);
-  std::vector<Cost> least(size, std::numeric_limits<Cost>::max());
-  std::vector<int> way(size, 0);
-  std::vector<char> used(size, 0);
+  std::vector<Cost>& least = h.least;
+  std::vector<int>& way = h.way;
+  std::vector<char>& used = h.used;
+  std::fill(least.begin(), least.end(), std::numeric_limits<Cost>::max());
+  std::fill(used.begin(), used.end(), 0);
   h.match[0] = i;
   int j0 = 0;
   do {
@@ -235,8 +242,7 @@ Search FromRuns(const Steps& steps) {
     pairs.emplace_back(pred(by_run.match[static_cast<std::size_t>(a + 1)] - 1), succ(a));
   }
   for (int i = 0; i + 1 < n; ++i) {
-    if (std::find(last.begin(), last.end(), i) == last.end())
-      pairs.emplace_back(i, i + 1);
+    if (std::find(last.begin(), last.end(), i) == last.end()) pairs.emplace_back(i, i + 1);
   }
   Feasible(steps, d, 1);
   Search h(n + 1);
@@ -258,9 +264,9 @@ Search FromRuns(const Steps& steps) {
 }
 
 // The bound over `cells` in row-major order.
-Cost Solve(const Screen& from, std::uint8_t pen, const Screen& to, std::uint8_t startup,
+Cost Solve(const Screen& from, std::uint8_t pen, const Screen& to, PenCosts& pens, Travels& travels,
            std::vector<Wanted> cells, int most_cells) {
-  const Steps steps(from, pen, to, startup, std::move(cells));
+  const Steps steps(from, pen, to, pens, travels, std::move(cells));
   const int n = steps.Size();
   if (n == 0) return steps(0, 0);
   const Search h = Finish(n + 1, steps, n + 1 <= most_cells ? Search(n + 1) : FromRuns(steps));
@@ -280,17 +286,24 @@ bool RowMajor(const Wanted& a, const Wanted& b) {
 
 }  // namespace
 
-std::size_t AssignmentBoundBytes(const Screen& from, std::uint8_t pen, const Screen& to,
-                                 std::uint8_t startup, int most_cells) {
+ByErase AssignmentBoundParts(const Screen& from, std::uint8_t pen, const Screen& to,
+                             std::uint8_t startup, int most_cells) {
   std::vector<Wanted> glyphs;
   for (const auto& run : GlyphRuns(from, to)) glyphs.insert(glyphs.end(), run.begin(), run.end());
-  const Cost plain = Solve(from, pen, to, startup, glyphs, most_cells);
+  PenCosts pens(startup);
+  Travels travels(to.width, to.height);
+  const Cost plain = Solve(from, pen, to, pens, travels, glyphs, most_cells);
   const std::vector<Wanted> blanks = WantedBlanks(from, to);
-  if (blanks.empty()) return static_cast<std::size_t>(plain);
+  if (blanks.empty()) return ByErase{plain, plain};
   glyphs.insert(glyphs.end(), blanks.begin(), blanks.end());
   std::sort(glyphs.begin(), glyphs.end(), RowMajor);
-  const Cost written = Solve(from, pen, to, startup, std::move(glyphs), most_cells);
-  return static_cast<std::size_t>(std::max(plain, std::min(plain + 3, written)));
+  const Cost written = Solve(from, pen, to, pens, travels, std::move(glyphs), most_cells);
+  return ByErase{plain, std::max(plain, written)};
+}
+
+std::size_t AssignmentBoundBytes(const Screen& from, std::uint8_t pen, const Screen& to,
+                                 std::uint8_t startup, int most_cells) {
+  return Combined(AssignmentBoundParts(from, pen, to, startup, most_cells));
 }
 
 }  // namespace bench

@@ -24,8 +24,13 @@
 #include <cstdint>
 
 #include "bench/lower_bound.h"
+#include "bench/wanted_cells.h"
 
 namespace bench {
+
+// The bound above for sequences of each kind (bench/wanted_cells.h).
+ByErase AssignmentBoundParts(const Screen& from, std::uint8_t pen, const Screen& to,
+                             std::uint8_t startup, int most_cells = 300);
 
 // The bound above for turning `from` (drawing in `pen`, cursor at `from`'s) into `to`. The
 // Hungarian search takes the cells themselves up to `most_cells` of them (n^3 steps), else

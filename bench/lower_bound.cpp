@@ -439,9 +439,10 @@ class Bound {
 
 std::size_t LowerBoundBytes(const Screen& from, std::uint8_t pen, const Screen& to,
                             std::uint8_t startup) {
-  return std::max({static_cast<std::size_t>(Bound(from, pen, to, startup).Run()),
-                   TourBoundBytes(from, pen, to, startup),
-                   AssignmentBoundBytes(from, pen, to, startup)});
+  // The orders of the writes split the same way on erases: each side takes the larger.
+  const ByErase writes = Larger(TourBoundParts(from, pen, to, startup),
+                                AssignmentBoundParts(from, pen, to, startup));
+  return std::max(static_cast<std::size_t>(Bound(from, pen, to, startup).Run()), Combined(writes));
 }
 
 }  // namespace bench

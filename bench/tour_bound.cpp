@@ -116,8 +116,8 @@ int MinTravelBytes(int from_column, int from_row, int column, int row) {
   return best;
 }
 
-std::size_t TourBoundBytes(const Screen& from, std::uint8_t pen, const Screen& to,
-                           std::uint8_t startup, int most_cells) {
+ByErase TourBoundParts(const Screen& from, std::uint8_t pen, const Screen& to,
+                       std::uint8_t startup, int most_cells) {
   const auto most = static_cast<std::size_t>(most_cells);
   const std::vector<std::vector<Wanted>> runs = GlyphRuns(from, to);
   std::vector<Wanted> chosen = Chosen(runs, most);
@@ -134,11 +134,15 @@ std::size_t TourBoundBytes(const Screen& from, std::uint8_t pen, const Screen& t
   // Either an erase is sent somewhere, 3 bytes at least that the search does not count, or
   // every blank that must come is written too.
   const std::vector<Wanted> blanks = WantedBlanks(from, to);
-  if (blanks.empty() || chosen.size() + blanks.size() > most)
-    return static_cast<std::size_t>(plain);
+  if (blanks.empty() || chosen.size() + blanks.size() > most) return ByErase{plain, plain};
   chosen.insert(chosen.end(), blanks.begin(), blanks.end());
   const int written = Tour(from, pen, to, startup, std::move(chosen)).Run() + rest;
-  return static_cast<std::size_t>(std::max(plain, std::min(plain + 3, written)));
+  return ByErase{plain, std::max(plain, written)};
+}
+
+std::size_t TourBoundBytes(const Screen& from, std::uint8_t pen, const Screen& to,
+                           std::uint8_t startup, int most_cells) {
+  return Combined(TourBoundParts(from, pen, to, startup, most_cells));
 }
 
 }  // namespace bench

@@ -49,6 +49,15 @@ std::vector<Wanted> WantedBlanks(const Screen& from, const Screen& to) {
   return blanks;
 }
 
+ByErase Larger(const ByErase& a, const ByErase& b) {
+  return ByErase{std::max(a.any, b.any), std::max(a.no_erase, b.no_erase)};
+}
+
+std::size_t Combined(const ByErase& bound) {
+  return static_cast<std::size_t>(
+      std::max(bound.any, std::min(bound.any + 3, std::max(bound.any, bound.no_erase))));
+}
+
 int PenCosts::Between(std::uint8_t from, bool from_blank, const Wanted& b) {
   const int from_key = from_blank ? 256 + console::Background(from) : from;
   const int to_key = b.blank ? 256 + console::Background(b.attribute) : b.attribute;

@@ -3,6 +3,7 @@
 // that may write them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <utility>
@@ -33,6 +34,20 @@ std::vector<Wanted> WantedBlanks(const Screen& from, const Screen& to);
 // The fewest bytes of SGR from the pen that wrote one cell (its attribute, or any pen of its
 // background for a blank) to one that writes the next. Between blanks of two backgrounds it
 // takes 3 bytes at least, the shortest SGR.
+// Two bounds from one argument, split on erases: `any` holds for every sequence of operations,
+// `no_erase` for those that send no erase and so write every blank that must come (it is at
+// least `any`). A sequence that sends an erase sends 3 bytes at least that neither counts.
+struct ByErase {
+  long long any = 0;
+  long long no_erase = 0;
+};
+
+// The larger of each, from two arguments.
+ByErase Larger(const ByErase& a, const ByErase& b);
+
+// Whichever way a sequence goes, fewer bytes than this it cannot send.
+std::size_t Combined(const ByErase& bound);
+
 class PenCosts {
  public:
   explicit PenCosts(std::uint8_t startup) : startup_(startup) {}

@@ -389,7 +389,8 @@ class LowerBoundExhaustive : public ::testing::TestWithParam<ExhaustiveCase> {};
 
 // Each bound the bench takes the largest of, on its own: the tour bound as the bench runs it
 // and with room for few cells (both ends of each run, or the first), and the assignment with
-// its Hungarian search over the cells and over their runs.
+// its search started from the runs (the largest runs it over the cells from the start; both
+// are exact, so they give the same number).
 struct NamedBound {
   const char* name;
   std::size_t (*bytes)(const Screen&, std::uint8_t, const Screen&, std::uint8_t);
@@ -403,9 +404,7 @@ const NamedBound kBounds[] = {
     {"tour over 4 cells", [](const Screen& f, std::uint8_t p, const Screen& t,
                              std::uint8_t s) { return TourBoundBytes(f, p, t, s, 4); }},
     {"assignment", [](const Screen& f, std::uint8_t p, const Screen& t,
-                      std::uint8_t s) { return AssignmentBoundBytes(f, p, t, s); }},
-    {"assignment over runs", [](const Screen& f, std::uint8_t p, const Screen& t,
-                                std::uint8_t s) { return AssignmentBoundBytes(f, p, t, s, 0); }},
+                      std::uint8_t s) { return AssignmentBoundBytes(f, p, t, s, 0); }},
 };
 
 // From several starting states, every screen and cursor the search can reach (or a random
