@@ -69,12 +69,13 @@ int PenCosts::Between(std::uint8_t from, bool from_blank, const Wanted& b) {
   } else if (from_blank && b.blank) {
     best = from_key == to_key ? 0 : 3;
   } else {
-    for (int other = 0; other < 256; ++other) {
-      const auto pen = static_cast<std::uint8_t>(other);
-      if (from_blank && console::Background(pen) == console::Background(from))
-        best = std::min(best, MinSgrBytes(pen, b.attribute, startup_));
-      if (b.blank && console::Background(pen) == console::Background(b.attribute))
-        best = std::min(best, MinSgrBytes(from, pen, startup_));
+    // Every pen of the blank's background: any foreground, intensity and blink.
+    const int background = console::Background(from_blank ? from : b.attribute);
+    for (int other = 0; other < 32; ++other) {
+      const auto pen =
+          static_cast<std::uint8_t>((other & 0x0F) | (background << 4) | ((other & 0x10) << 3));
+      best = std::min(best, from_blank ? MinSgrBytes(pen, b.attribute, startup_)
+                                       : MinSgrBytes(from, pen, startup_));
     }
   }
   known_[{from_key, to_key}] = best;
