@@ -14,6 +14,11 @@ namespace {
 using Cost = long long;
 constexpr Cost kForbidden = 1'000'000'000;
 
+// Bounds on the search's n^2 and n^3 steps for changes of thousands of cells in short runs
+// (the bench's largest take 331 runs and 349 rows); beyond them the bound is weaker, not wrong.
+constexpr int kMostRuns = 800;
+constexpr int kMostRows = 600;
+
 // MinTravelBytes from one place to every cell, one table per place, made when first asked.
 class Travels {
  public:
@@ -183,14 +188,15 @@ void AddRow(int n, const CostOf& cost, Search& h, int i) {
   } while (j0 != 0);
 }
 
-// Every row not yet matched added: the cheapest assignment, its duals summing to its cost.
+// Every row not yet matched added, `most_rows` at the most: the cheapest assignment, its
+// duals summing to its cost, or with fewer rows duals just as feasible, their sum less.
 template <typename CostOf>
-Search Finish(int n, const CostOf& cost, Search h) {
+Search Finish(int n, const CostOf& cost, Search h, int most_rows) {
   std::vector<char> matched(static_cast<std::size_t>(n + 1), 0);
   for (int j = 1; j <= n; ++j)
     matched[static_cast<std::size_t>(h.match[static_cast<std::size_t>(j)])] = 1;
-  for (int i = 1; i <= n; ++i) {
-    if (!matched[static_cast<std::size_t>(i)]) AddRow(n, cost, h, i);
+  for (int i = 1; i <= n && most_rows > 0; ++i) {
+    if (!matched[static_cast<std::size_t>(i)]) AddRow(n, cost, h, i), --most_rows;
   }
   return h;
 }
@@ -213,6 +219,22 @@ void Feasible(const Steps& steps, Duals& d, int rounds) {
   }
 }
 
+// Duals to start from with no search: each cell's v its glyph, the least it costs as a
+// successor, made feasible.
+Search FromGlyphs(const Steps& steps) {
+  const int n = steps.Size();
+  Duals d{std::vector<Cost>(static_cast<std::size_t>(n + 1), 0),
+          std::vector<Cost>(static_cast<std::size_t>(n + 1), 0)};
+  for (int i = 0; i < n; ++i) d.v[static_cast<std::size_t>(i)] = steps.Cell(i).glyph;
+  Feasible(steps, d, 1);
+  Search h(n + 1);
+  for (int x = 0; x <= n; ++x) {
+    h.u[static_cast<std::size_t>(x + 1)] = d.u[static_cast<std::size_t>(x)];
+    h.v[static_cast<std::size_t>(x + 1)] = d.v[static_cast<std::size_t>(x)];
+  }
+  return h;
+}
+
 // A start for the search over the cells from one over runs of neighbours in one pen: a run's
 // last cell takes its u, its first cell its v, each inner cell v = its glyph (the cost of its
 // step from the cell before) and u = 0, then made feasible; the run's inner steps and the
@@ -228,10 +250,11 @@ Search FromRuns(const Steps& steps) {
     last.back() = i;
   }
   const int runs = static_cast<int>(first.size());
+  if (runs + 1 > kMostRuns) return FromGlyphs(steps);
   const auto pred = [&](int a) { return a == runs ? n : last[static_cast<std::size_t>(a)]; };
   const auto succ = [&](int b) { return b == runs ? n : first[static_cast<std::size_t>(b)]; };
   const Search by_run = Finish(
-      runs + 1, [&](int a, int b) { return steps(pred(a), succ(b)); }, Search(runs + 1));
+      runs + 1, [&](int a, int b) { return steps(pred(a), succ(b)); }, Search(runs + 1), runs + 1);
   Duals d{std::vector<Cost>(static_cast<std::size_t>(n + 1), 0),
           std::vector<Cost>(static_cast<std::size_t>(n + 1), 0)};
   for (int i = 0; i < n; ++i) d.v[static_cast<std::size_t>(i)] = steps.Cell(i).glyph;
@@ -269,7 +292,8 @@ Cost Solve(const Screen& from, std::uint8_t pen, const Screen& to, PenCosts& pen
   const Steps steps(from, pen, to, pens, travels, std::move(cells));
   const int n = steps.Size();
   if (n == 0) return steps(0, 0);
-  const Search h = Finish(n + 1, steps, n + 1 <= most_cells ? Search(n + 1) : FromRuns(steps));
+  const Search h = n + 1 <= most_cells ? Finish(n + 1, steps, Search(n + 1), n + 1)
+                                       : Finish(n + 1, steps, FromRuns(steps), kMostRows);
   Duals d{std::vector<Cost>(h.u.begin() + 1, h.u.end()),
           std::vector<Cost>(h.v.begin() + 1, h.v.end())};
   // The check the bound rests on.
