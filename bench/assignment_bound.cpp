@@ -219,6 +219,17 @@ void Feasible(const Steps& steps, Duals& d, int rounds) {
   }
 }
 
+// A search that starts from feasible duals, nothing matched yet.
+Search Seeded(const Duals& d) {
+  const int n = static_cast<int>(d.u.size()) - 1;
+  Search h(n + 1);
+  for (int x = 0; x <= n; ++x) {
+    h.u[static_cast<std::size_t>(x + 1)] = d.u[static_cast<std::size_t>(x)];
+    h.v[static_cast<std::size_t>(x + 1)] = d.v[static_cast<std::size_t>(x)];
+  }
+  return h;
+}
+
 // Duals to start from with no search: each cell's v its glyph, the least it costs as a
 // successor, made feasible.
 Search FromGlyphs(const Steps& steps) {
@@ -227,12 +238,7 @@ Search FromGlyphs(const Steps& steps) {
           std::vector<Cost>(static_cast<std::size_t>(n + 1), 0)};
   for (int i = 0; i < n; ++i) d.v[static_cast<std::size_t>(i)] = steps.Cell(i).glyph;
   Feasible(steps, d, 1);
-  Search h(n + 1);
-  for (int x = 0; x <= n; ++x) {
-    h.u[static_cast<std::size_t>(x + 1)] = d.u[static_cast<std::size_t>(x)];
-    h.v[static_cast<std::size_t>(x + 1)] = d.v[static_cast<std::size_t>(x)];
-  }
-  return h;
+  return Seeded(d);
 }
 
 // A start for the search over the cells from one over runs of neighbours in one pen: a run's
@@ -262,17 +268,14 @@ Search FromRuns(const Steps& steps) {
   for (int a = 0; a <= runs; ++a) {
     d.u[static_cast<std::size_t>(pred(a))] = by_run.u[static_cast<std::size_t>(a + 1)];
     d.v[static_cast<std::size_t>(succ(a))] = by_run.v[static_cast<std::size_t>(a + 1)];
-    pairs.emplace_back(pred(by_run.match[static_cast<std::size_t>(a + 1)] - 1), succ(a));
+    const int matched = by_run.match[static_cast<std::size_t>(a + 1)];
+    if (matched > 0) pairs.emplace_back(pred(matched - 1), succ(a));
   }
   for (int i = 0; i + 1 < n; ++i) {
     if (std::find(last.begin(), last.end(), i) == last.end()) pairs.emplace_back(i, i + 1);
   }
   Feasible(steps, d, 1);
-  Search h(n + 1);
-  for (int x = 0; x <= n; ++x) {
-    h.u[static_cast<std::size_t>(x + 1)] = d.u[static_cast<std::size_t>(x)];
-    h.v[static_cast<std::size_t>(x + 1)] = d.v[static_cast<std::size_t>(x)];
-  }
+  Search h = Seeded(d);
   std::vector<char> row_taken(static_cast<std::size_t>(n + 2), 0);
   for (const auto& [p, q] : pairs) {
     const bool tight =

@@ -11,13 +11,14 @@
 // only when there are no cells. So the cheapest assignment is a lower bound, and by weak
 // duality so is sum(u) + sum(v) for ANY u, v with u_p + v_s <= c(p, s) for every allowed
 // pair: summed over the pairs of the path, the left sides are sum(u) + sum(v), the right
-// sides its bytes. The duals come from a Hungarian search (over the cells when they are few,
-// else over runs of same-pen neighbours in a row, whose inner steps cost just the glyph),
-// then are made feasible by lowering each u_p to min over s of c(p, s) - v_s and raised by
-// coordinate ascent; the number returned rests only on that last check, whatever the search
-// found. The blanks that must come are handled as in bench/tour_bound.h: either an erase is
-// sent (3 bytes at least, which the assignment never counts), or each of them is written by a
-// space in a pen of its background and the assignment over glyphs and blanks bounds that case.
+// sides its bytes. The duals come from a Hungarian search, over the cells when they are few,
+// else over runs of same-pen neighbours in a row (whose inner steps cost just the glyph) and
+// then over the cells from there, stopping early on changes of thousands of short runs. Then
+// each u_p is set to min over s of c(p, s) - v_s, so the duals are feasible: the number
+// returned rests only on that last check, whatever the search found. The blanks that must
+// come are handled as in bench/tour_bound.h: either an erase is sent (3 bytes at least, which
+// the assignment never counts), or each of them is written by a space in a pen of its
+// background and the assignment over glyphs and blanks bounds that case.
 #pragma once
 
 #include <cstddef>
