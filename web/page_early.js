@@ -1,8 +1,6 @@
 // Keys typed and text pasted before the program's script has come, kept in order for it:
 // the page's screen is there from the start, and a quick student types at once. Written
 // into the page's head (its comments and indentation left out); page.js takes the list.
-// The page's font is asked for here too, so that it is in by the time the screen built
-// into the page is laid out: until then its text is invisible (font-display: block).
 // The keys the program would leave to the browser (with the system's Meta key, plain F11,
 // Ctrl-Shift-V) keep their default; all others are the program's.
 var webEarly = {
@@ -22,4 +20,3 @@ var webEarly = {
 };
 addEventListener('keydown', webEarly.key, true);
 document.addEventListener('paste', webEarly.paste);
-document.fonts.load('1em cp437');

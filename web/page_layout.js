@@ -18,9 +18,16 @@ var webLayout = (function () {
 
   // The line under the screen on one line: the short text where the long one does not
   // fit, and a smaller font where neither does.
+  // Its height is fixed in the style sheet, so the grid is sized without laying it out.
+  const kStatusHeight = 24;
   const keysTexts = [hint.dataset.long, hint.dataset.short];
   let statusTexts = keysTexts;
+  // Its text and buttons come after the first paint (see the end): the system font they are
+  // set in costs the first layout that uses it milliseconds the screen need not wait for.
+  // (The hidden typing box is set in the page's font for the same reason.)
+  let statusShown = false;
   function fitStatus(room) {
+    if (!statusShown) return;
     status.style.fontSize = '';
     for (const text of statusTexts) {
       hint.textContent = text;
@@ -33,14 +40,15 @@ var webLayout = (function () {
   // exactly. A touch screen gets the whole width (a phone in portrait has no 8 pixels a
   // cell), and the height up to the glyphs' own proportion. The cursor's place and size
   // follow from the cell's (the page's style sheet).
-  let fontReady = false;
+  // A font made from the page's own bytes may be in at once.
+  let fontReady = webFont.status === 'loaded';
   function fitToWindow() {
     const touch = document.body.classList.contains('touch');
     const beside = touch && innerWidth > innerHeight;
     const width = innerWidth - (beside ? keyBar.offsetWidth : 0);
     fitStatus(width - 8);
     const below = touch && !beside ? keyBar.offsetHeight : 0;
-    const height = innerHeight - status.offsetHeight - 8 - below;
+    const height = innerHeight - kStatusHeight - 8 - below;
     let cellWidth;
     let cellHeight;
     if (touch) {
@@ -52,28 +60,30 @@ var webLayout = (function () {
       cellWidth = Math.max(4, Math.min(byWidth, byHeight));
       cellHeight = Math.ceil((cellWidth / kAdvanceEm) * kLineEm);
     }
-    screen.style.fontSize = Math.min(cellWidth / kAdvanceEm, cellHeight / kLineEm) + 'px';
-    screen.style.letterSpacing = '0px';
+    const fontSize = Math.min(cellWidth / kAdvanceEm, cellHeight / kLineEm);
+    // Some browsers round the glyphs' advance at a fractional font size (Chromium lays 80
+    // of them out half a pixel short), and a touch screen's cell may be wider than the
+    // glyph: the difference goes between the letters. Before the page's font is in, a
+    // measure would be of another font's glyphs.
+    const drawn = fontReady ? measureRow(fontSize) : 0;
+    const spacing = drawn > 0 ? (cellWidth * kColumns - drawn) / kColumns : 0;
+    screen.style.fontSize = fontSize + 'px';
+    screen.style.letterSpacing = spacing + 'px';
     screen.style.setProperty('--cell', cellWidth + 'px');
     screen.style.setProperty('--row', cellHeight + 'px');
     screen.style.setProperty('--bar', Math.max(2, Math.round(cellHeight / 8)) + 'px');
     screen.style.width = cellWidth * kColumns + 'px';
-    // Some browsers round the glyphs' advance at a fractional font size (Chromium lays 80
-    // of them out half a pixel short), and a touch screen's cell may be wider than the
-    // glyph: the difference goes between the letters.
-    // Before the page's font is in, a measure would be of another font's glyphs.
-    const drawn = fontReady ? measureRow() : 0;
-    if (drawn > 0) screen.style.letterSpacing = (cellWidth * kColumns - drawn) / kColumns + 'px';
     // For a test: the window size this layout was made for, once the page's font is in.
     screen.dataset.fit = fontReady ? innerWidth + 'x' + innerHeight : '';
   }
 
-  function measureRow() {
+  // A row of its own outside the screen, measured before the screen's style is set: the
+  // first time, the screen is not laid out yet (hidden until it has a style) and need not be.
+  function measureRow(fontSize) {
     const probe = document.createElement('span');
     probe.textContent = '\u2592'.repeat(kColumns);
-    probe.style.position = 'absolute';
-    probe.style.visibility = 'hidden';
-    screen.appendChild(probe);
+    probe.style.cssText = `position: absolute; visibility: hidden; white-space: pre; font: ${fontSize}px cp437`;
+    document.body.appendChild(probe);
     const width = probe.getBoundingClientRect().width;
     probe.remove();
     return width;
@@ -81,14 +91,21 @@ var webLayout = (function () {
 
   fitToWindow();
   addEventListener('resize', fitToWindow);
-  // The measure above needs the page's own font, which a browser may decode late: asking
-  // for it starts the decoding at once rather than at the first frame's layout. A font
-  // that fails leaves the fallback's measure.
+  // The measure above needs the page's own font (webFont, made in the page's head), if it
+  // was not in at once. A font that fails leaves the fallback's measure.
   const fitWithFont = () => {
     fontReady = true;
     fitToWindow();
   };
-  document.fonts.load('1em cp437').then(fitWithFont, fitWithFont);
+  if (!fontReady) webFont.loaded.then(fitWithFont, fitWithFont);
+  // The task after the first frame's rendering (page_start.js starts the program after it).
+  requestAnimationFrame(() =>
+    setTimeout(() => {
+      statusShown = true;
+      status.classList.add('shown');
+      fitToWindow();
+    }),
+  );
 
   return {
     fit: fitToWindow,

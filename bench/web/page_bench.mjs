@@ -15,6 +15,15 @@ const puppeteer = require('puppeteer-core');
 const { serveFolder } = await import('../../tools/web_server/server.mjs');
 const kBlankPage = '<!doctype html><html lang="hu"><meta charset="utf-8"><title>blank</title></html>';
 const kFirstScreenSlack = 50;
+// The floor of the first-screen figure: the least a page showing a full screen of text can
+// take, timed the same way. 25 rows of 80 characters in the system's monospace font, with
+// the text the probe waits for, no script, no web font, the layout's mark already set.
+const kFloorPage = '<!doctype html><html lang="hu"><meta charset="utf-8"><title>floor</title>' +
+  '<body style="background:#000;color:#aaa"><div id="screen" data-fit="floor" ' +
+  'style="font-family:monospace;white-space:pre">' +
+  Array.from({ length: 25 }, (_, row) =>
+    `<div>${row === 4 ? 'Fômenü'.padEnd(80, '.') : row === 9 ? '\u2592'.repeat(80) : '.'.repeat(80)}</div>`).join('') +
+  '</div></body></html>';
 
 const build = resolve(process.argv[2] ?? 'build/web');
 const beforeSite = process.argv[3] ? resolve(process.argv[3]) : null;
@@ -155,33 +164,39 @@ async function openMenu(browser, url) {
 // that moment. `sites`: this build's server, and the page before a change if one is given.
 async function firstScreen(name, browser, sites) {
   const blanks = [];
-  const loads = sites.map(() => ({ painted: [], inDom: [] }));
+  const pages = [...sites, { label: 'floor', server: sites[0].server, page: 'floor.html' }];
+  const loads = pages.map(() => ({ painted: [], inDom: [] }));
   for (let i = 0; i < kLoads; ++i) {
     const blank = await browser.newPage();
     await blank.goto(sites[0].server.url + 'blank.html');
     blanks.push(await blank.evaluate(() => performance.getEntriesByType('navigation')[0].loadEventEnd));
     await blank.close();
-    for (const [s, site] of sites.entries()) {
-      const tab = await openMenu(browser, site.server.url + 'sortbench.html');
+    for (const [s, site] of pages.entries()) {
+      const tab = await openMenu(browser, site.server.url + (site.page ?? 'sortbench.html'));
       const [painted, inDom] = await tab.evaluate(() => [window.__firstFullScreen, window.__firstFullScreenInDom]);
       loads[s].painted.push(painted);
       loads[s].inDom.push(inDom);
       await tab.close();
     }
   }
+  const floor = median(loads[sites.length].painted) - median(blanks);
+  row(`web, ${name}: the floor, a static page of 25 rows of text in the system's monospace font ` +
+      `(no script, no web font) painted (median of ${kLoads}, in turns)`, '-',
+      `${floor >= 0 ? '+' : ''}${floor.toFixed(1)} ms above a blank page`, '-');
   for (const [s, site] of sites.entries()) {
     const above = median(loads[s].painted) - median(blanks);
     row(`web, ${name}: navigation to the first full main menu painted, ${site.label} ` +
         `(median of ${kLoads}, local server, in turns)`, `< ${kFirstScreenSlack} ms above a blank page`,
         `${median(loads[s].painted).toFixed(1)} ms (worst ${worst(loads[s].painted).toFixed(1)} ms; in the ` +
         `DOM at ${median(loads[s].inDom).toFixed(1)} ms), a blank page loads in ${median(blanks).toFixed(1)} ms: ` +
-        `${above >= 0 ? '+' : ''}${above.toFixed(1)} ms`, above < kFirstScreenSlack ? 'yes' : 'no');
+        `${above >= 0 ? '+' : ''}${above.toFixed(1)} ms (the floor +${floor.toFixed(1)} ms)`,
+        above < kFirstScreenSlack ? 'yes' : 'no');
   }
 }
 
 // This build's site, and the one before a change if given, each from a server of its own.
 async function serveSites() {
-  const sites = [{ label: 'this build', server: await serveFolder(join(build, 'site'), { '/blank.html': kBlankPage }) }];
+  const sites = [{ label: 'this build', server: await serveFolder(join(build, 'site'), { '/blank.html': kBlankPage, '/floor.html': kFloorPage }) }];
   if (beforeSite) sites.push({ label: 'before', server: await serveFolder(beforeSite) });
   return sites;
 }
