@@ -440,8 +440,8 @@ class Bound {
 std::size_t LowerBoundBytes(const Screen& from, std::uint8_t pen, const Screen& to,
                             std::uint8_t startup) {
   // The orders of the writes split the same way on erases: each side takes the larger.
-  const ByErase writes = Larger(TourBoundParts(from, pen, to, startup),
-                                AssignmentBoundParts(from, pen, to, startup));
+  const ByErase writes =
+      Larger(TourBoundParts(from, pen, to, startup), AssignmentBoundParts(from, pen, to, startup));
   return std::max(static_cast<std::size_t>(Bound(from, pen, to, startup).Run()), Combined(writes));
 }
 

@@ -116,8 +116,8 @@ int MinTravelBytes(int from_column, int from_row, int column, int row) {
   return best;
 }
 
-ByErase TourBoundParts(const Screen& from, std::uint8_t pen, const Screen& to,
-                       std::uint8_t startup, int most_cells) {
+ByErase TourBoundParts(const Screen& from, std::uint8_t pen, const Screen& to, std::uint8_t startup,
+                       int most_cells) {
   const auto most = static_cast<std::size_t>(most_cells);
   const std::vector<std::vector<Wanted>> runs = GlyphRuns(from, to);
   std::vector<Wanted> chosen = Chosen(runs, most);

@@ -37,8 +37,8 @@ int MinTravelBytes(int from_column, int from_row, int column, int row);
 
 // The bound above for sequences of each kind (bench/wanted_cells.h), searching at most
 // `most_cells` cells.
-ByErase TourBoundParts(const Screen& from, std::uint8_t pen, const Screen& to,
-                       std::uint8_t startup, int most_cells = 16);
+ByErase TourBoundParts(const Screen& from, std::uint8_t pen, const Screen& to, std::uint8_t startup,
+                       int most_cells = 16);
 
 // The bound above for turning `from` (drawing in `pen`, cursor at `from`'s) into `to`,
 // searching at most `most_cells` cells: 2^16 subsets times 16 x 16 steps at the most.

@@ -447,9 +447,9 @@ TEST_P(LowerBoundExhaustive, NeverExceedsTheTrueOptimum) {
           int largest = 0;
           for (std::size_t b = 0; b < std::size(kBounds); ++b) {
             const auto bound = static_cast<int>(kBounds[b].bytes(from, attribute, to, kStartup));
-            ASSERT_LE(bound, truth) << kBounds[b].name << ", start " << start << " at " << c0
-                                    << "," << r0 << " pen " << pen << ", target " << target
-                                    << " at " << c << "," << r;
+            ASSERT_LE(bound, truth)
+                << kBounds[b].name << ", start " << start << " at " << c0 << "," << r0 << " pen "
+                << pen << ", target " << target << " at " << c << "," << r;
             if (b == 0) largest = bound;
             ASSERT_LE(bound, largest) << kBounds[b].name << " above the largest";
             reaches[b] += bound == largest;
@@ -462,8 +462,7 @@ TEST_P(LowerBoundExhaustive, NeverExceedsTheTrueOptimum) {
   }
   RecordProperty("checked", std::to_string(checked));
   RecordProperty("tight", std::to_string(tight));
-  std::printf("%s: %lld changes checked, the largest bound exact on %lld", tc.name, checked,
-              tight);
+  std::printf("%s: %lld changes checked, the largest bound exact on %lld", tc.name, checked, tight);
   for (std::size_t b = 1; b < std::size(kBounds); ++b)
     std::printf(", %s reaches it on %lld", kBounds[b].name, reaches[b]);
   std::printf("\n");
