@@ -105,19 +105,24 @@ std::vector<int> ShortestBytes(int column, int row, int width, int height, bool 
   return dist;
 }
 
-TEST(LowerBoundMoves, AreTheFewestBytesOfAnySequenceOfMoves) {
+// Checks `bound` against the shortest-path search (passing writes too when `writes`) from
+// random starts, on a tiny, a small and the full screen: `starts` of them on the full one,
+// 12 on the others. With `off_screen`, the first start may be column 0 (no column known).
+void ExpectFewestBytes(int (*bound)(int, int, int, int), bool writes, std::uint32_t seed,
+                       int starts, bool off_screen) {
   struct Size {
     int width, height;
   };
   for (const Size size : {Size{4, 3}, Size{12, 11}, Size{80, 25}}) {
-    std::mt19937 random(7);
-    for (int k = 0; k < (size.width > 20 ? 3 : 12); ++k) {
-      const int c0 = std::uniform_int_distribution<int>(k == 0 ? 0 : 1, size.width)(random);
+    std::mt19937 random(seed);
+    for (int k = 0; k < (size.width > 20 ? starts : 12); ++k) {
+      const int c0 =
+          std::uniform_int_distribution<int>(off_screen && k == 0 ? 0 : 1, size.width)(random);
       const int r0 = std::uniform_int_distribution<int>(1, size.height)(random);
-      const std::vector<int> dist = ShortestBytes(c0, r0, size.width, size.height, false);
+      const std::vector<int> dist = ShortestBytes(c0, r0, size.width, size.height, writes);
       for (int r = 1; r <= size.height; ++r) {
         for (int c = 1; c <= size.width; ++c) {
-          ASSERT_EQ(MinMoveBytes(c0, r0, c, r),
+          ASSERT_EQ(bound(c0, r0, c, r),
                     dist[static_cast<std::size_t>((r - 1) * (size.width + 1) + c)])
               << size.width << "x" << size.height << " from " << c0 << "," << r0 << " to " << c
               << "," << r;
@@ -127,26 +132,12 @@ TEST(LowerBoundMoves, AreTheFewestBytesOfAnySequenceOfMoves) {
   }
 }
 
+TEST(LowerBoundMoves, AreTheFewestBytesOfAnySequenceOfMoves) {
+  ExpectFewestBytes(MinMoveBytes, false, 7, 3, true);
+}
+
 TEST(LowerBoundTravel, AreTheFewestBytesOfAnySequenceOfMovesAndWrites) {
-  struct Size {
-    int width, height;
-  };
-  for (const Size size : {Size{4, 3}, Size{12, 11}, Size{80, 25}}) {
-    std::mt19937 random(11);
-    for (int k = 0; k < (size.width > 20 ? 2 : 12); ++k) {
-      const int c0 = std::uniform_int_distribution<int>(1, size.width)(random);
-      const int r0 = std::uniform_int_distribution<int>(1, size.height)(random);
-      const std::vector<int> dist = ShortestBytes(c0, r0, size.width, size.height, true);
-      for (int r = 1; r <= size.height; ++r) {
-        for (int c = 1; c <= size.width; ++c) {
-          ASSERT_EQ(MinTravelBytes(c0, r0, c, r),
-                    dist[static_cast<std::size_t>((r - 1) * (size.width + 1) + c)])
-              << size.width << "x" << size.height << " from " << c0 << "," << r0 << " to " << c
-              << "," << r;
-        }
-      }
-    }
-  }
+  ExpectFewestBytes(MinTravelBytes, true, 11, 2, false);
 }
 
 // The SGR state an attribute is drawn in: bold, blink, colours (-1 the default).
