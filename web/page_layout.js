@@ -91,7 +91,7 @@ var webLayout = (function () {
 
   fitToWindow();
   addEventListener('resize', fitToWindow);
-  // The measure above needs the page's own font (webFont, made in the page's head), if it
+  // The measure above needs the page's own font (webFont, made just before this script), if it
   // was not in at once. A font that fails leaves the fallback's measure.
   const fitWithFont = () => {
     fontReady = true;

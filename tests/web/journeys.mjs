@@ -144,6 +144,21 @@ export const journeys = [
     },
   },
   {
+    // Safari before 18.2, for one, has no Uint8Array.fromBase64: the page decodes the font
+    // itself, and the screen is as exact.
+    name: 'sortbench: without Uint8Array.fromBase64 the page\'s font is made all the same',
+    page: 'sortbench.html',
+    async run(p) {
+      await p.tab.evaluateOnNewDocument(() => { delete Uint8Array.fromBase64; });
+      await p.tab.reload();
+      await p.expect((s) => mainMenuShown(s) && s.waiting, 'the main menu');
+      const [decoder, font, fit] = await p.tab.evaluate(() =>
+        [typeof Uint8Array.fromBase64, webFont.status, document.getElementById('screen').dataset.fit]);
+      expectEqual(`${decoder} ${font} ${fit !== ''}`, 'undefined loaded true',
+                  'no decoder in the browser, the font in, the grid fitted with it');
+    },
+  },
+  {
     name: 'sortbench: keys typed and text pasted before the program runs reach it in order',
     ...heldPage('sortbench.html'),
     async run(p) {
