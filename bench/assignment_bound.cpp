@@ -230,13 +230,18 @@ Search Seeded(const Duals& d) {
   return h;
 }
 
-// Duals to start from with no search: each cell's v its glyph, the least it costs as a
-// successor, made feasible.
-Search FromGlyphs(const Steps& steps) {
+// Each cell's v its glyph, the least it costs as a successor; every other dual 0.
+Duals GlyphDuals(const Steps& steps) {
   const int n = steps.Size();
   Duals d{std::vector<Cost>(static_cast<std::size_t>(n + 1), 0),
           std::vector<Cost>(static_cast<std::size_t>(n + 1), 0)};
   for (int i = 0; i < n; ++i) d.v[static_cast<std::size_t>(i)] = steps.Cell(i).glyph;
+  return d;
+}
+
+// Duals to start from with no search: the glyphs', made feasible.
+Search FromGlyphs(const Steps& steps) {
+  Duals d = GlyphDuals(steps);
   Feasible(steps, d, 1);
   return Seeded(d);
 }
@@ -248,10 +253,12 @@ Search FromGlyphs(const Steps& steps) {
 Search FromRuns(const Steps& steps) {
   const int n = steps.Size();
   std::vector<int> first, last;
+  std::vector<char> joins_next(static_cast<std::size_t>(n), 0);
   for (int i = 0; i < n; ++i) {
     const bool joins = i > 0 && steps.Cell(i).row == steps.Cell(i - 1).row &&
                        steps.Cell(i).column == steps.Cell(i - 1).column + 1 &&
                        steps.SamePen(i, i - 1);
+    if (joins) joins_next[static_cast<std::size_t>(i - 1)] = 1;
     if (!joins) first.push_back(i), last.push_back(i);
     last.back() = i;
   }
@@ -261,9 +268,7 @@ Search FromRuns(const Steps& steps) {
   const auto succ = [&](int b) { return b == runs ? n : first[static_cast<std::size_t>(b)]; };
   const Search by_run = Finish(
       runs + 1, [&](int a, int b) { return steps(pred(a), succ(b)); }, Search(runs + 1), runs + 1);
-  Duals d{std::vector<Cost>(static_cast<std::size_t>(n + 1), 0),
-          std::vector<Cost>(static_cast<std::size_t>(n + 1), 0)};
-  for (int i = 0; i < n; ++i) d.v[static_cast<std::size_t>(i)] = steps.Cell(i).glyph;
+  Duals d = GlyphDuals(steps);
   std::vector<std::pair<int, int>> pairs;  // (predecessor, successor), 0-based
   for (int a = 0; a <= runs; ++a) {
     d.u[static_cast<std::size_t>(pred(a))] = by_run.u[static_cast<std::size_t>(a + 1)];
@@ -272,7 +277,7 @@ Search FromRuns(const Steps& steps) {
     if (matched > 0) pairs.emplace_back(pred(matched - 1), succ(a));
   }
   for (int i = 0; i + 1 < n; ++i) {
-    if (std::find(last.begin(), last.end(), i) == last.end()) pairs.emplace_back(i, i + 1);
+    if (joins_next[static_cast<std::size_t>(i)]) pairs.emplace_back(i, i + 1);
   }
   Feasible(steps, d, 1);
   Search h = Seeded(d);
