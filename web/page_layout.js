@@ -1,7 +1,9 @@
 // The grid's layout: the largest cells the window holds, the line under the screen, the
-// cursor's size. Written into the page itself after the screen (its comments and
-// indentation left out), so that the frame the page was built with is laid out before
-// its first paint, without waiting for the program's script; page.js uses it from there.
+// cursor's size. Written into the page's head (its comments and indentation left out),
+// after the page's font: the sizes go on the root element as the style sheet's variables,
+// so the frame the page was built with is laid out as the parser reaches it, before its
+// first paint, with nothing of the page to lay out yet when the window and the font are
+// measured. page.js uses it from there.
 var webLayout = (function () {
   'use strict';
   const kColumns = 80;
@@ -10,26 +12,25 @@ var webLayout = (function () {
   const kAdvanceEm = 1233 / 2048;
   const kLineEm = 1.17;
 
+  const root = document.documentElement;
+  // The page's elements, looked up when used: the first layout runs before they exist.
   const byId = (id) => document.getElementById(id);
-  const screen = byId('screen');
-  const status = byId('status');
-  const hint = byId('hint');
-  const keyBar = byId('keys');
 
   // The line under the screen on one line: the short text where the long one does not
   // fit, and a smaller font where neither does.
   // Its height is fixed in the style sheet, so the grid is sized without laying it out.
   const kStatusHeight = 24;
-  const keysTexts = [hint.dataset.long, hint.dataset.short];
-  let statusTexts = keysTexts;
+  let statusTexts = null;
   // Its text and buttons come after the first paint (see the end): the system font they are
   // set in costs the first layout that uses it milliseconds the screen need not wait for.
   // (The hidden typing box is set in the page's font for the same reason.)
   let statusShown = false;
   function fitStatus(room) {
     if (!statusShown) return;
+    const status = byId('status');
+    const hint = byId('hint');
     status.style.fontSize = '';
-    for (const text of statusTexts) {
+    for (const text of statusTexts || [hint.dataset.long, hint.dataset.short]) {
       hint.textContent = text;
       if (status.scrollWidth <= room) return;
     }
@@ -43,7 +44,9 @@ var webLayout = (function () {
   // A font made from the page's own bytes may be in at once.
   let fontReady = webFont.status === 'loaded';
   function fitToWindow() {
-    const touch = document.body.classList.contains('touch');
+    // The bar of touch keys is made by page.js, long after the first layout.
+    const touch = document.body?.classList.contains('touch');
+    const keyBar = byId('keys');
     const beside = touch && innerWidth > innerHeight;
     const width = innerWidth - (beside ? keyBar.offsetWidth : 0);
     fitStatus(width - 8);
@@ -67,23 +70,23 @@ var webLayout = (function () {
     // measure would be of another font's glyphs.
     const drawn = fontReady ? measureRow(fontSize) : 0;
     const spacing = drawn > 0 ? (cellWidth * kColumns - drawn) / kColumns : 0;
-    screen.style.fontSize = fontSize + 'px';
-    screen.style.letterSpacing = spacing + 'px';
-    screen.style.setProperty('--cell', cellWidth + 'px');
-    screen.style.setProperty('--row', cellHeight + 'px');
-    screen.style.setProperty('--bar', Math.max(2, Math.round(cellHeight / 8)) + 'px');
-    screen.style.width = cellWidth * kColumns + 'px';
+    const set = (name, value) => root.style.setProperty(name, value + 'px');
+    set('--font', fontSize);
+    set('--spacing', spacing);
+    set('--cell', cellWidth);
+    set('--row', cellHeight);
+    set('--bar', Math.max(2, Math.round(cellHeight / 8)));
+    set('--width', cellWidth * kColumns);
     // For a test: the window size this layout was made for, once the page's font is in.
-    screen.dataset.fit = fontReady ? innerWidth + 'x' + innerHeight : '';
+    root.dataset.fit = fontReady ? innerWidth + 'x' + innerHeight : '';
   }
 
-  // A row of its own outside the screen, measured before the screen's style is set: the
-  // first time, the screen is not laid out yet (hidden until it has a style) and need not be.
+  // A row of its own, apart from the screen: in the head, the page has nothing else to lay out.
   function measureRow(fontSize) {
     const probe = document.createElement('span');
     probe.textContent = '\u2592'.repeat(kColumns);
     probe.style.cssText = `position: absolute; visibility: hidden; white-space: pre; font: ${fontSize}px cp437`;
-    document.body.appendChild(probe);
+    root.appendChild(probe);
     const width = probe.getBoundingClientRect().width;
     probe.remove();
     return width;
@@ -98,21 +101,20 @@ var webLayout = (function () {
     fitToWindow();
   };
   if (!fontReady) webFont.loaded.then(fitWithFont, fitWithFont);
-  // The task after the first frame's rendering (page_start.js starts the program after it).
-  requestAnimationFrame(() =>
-    setTimeout(() => {
-      statusShown = true;
-      status.classList.add('shown');
-      fitToWindow();
-    }),
-  );
+  // The line under the screen, once the screen has been painted (page_start.js).
+  function showStatus() {
+    statusShown = true;
+    byId('status').classList.add('shown');
+    fitToWindow();
+  }
 
   return {
     fit: fitToWindow,
+    showStatus,
     // The line under the screen says one of `texts` (the first that fits), or the keys
     // again for none.
     status(texts) {
-      statusTexts = texts || keysTexts;
+      statusTexts = texts;
       fitToWindow();
     },
   };

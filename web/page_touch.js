@@ -8,7 +8,14 @@
   const kBar = 'Esc=Escape F1 F2 F3 F4 F5 ⌫=Backspace F6 F7 F8 F9 F10 ↑=ArrowUp Enter ' +
                'Shift+1 Ctrl+4 Alt+2 Ctrl-C=c ←=ArrowLeft ↓=ArrowDown →=ArrowRight';
   const bar = document.getElementById('keys');
-  const typing = document.getElementById('typing');
+  // The box the system keyboard types into, made here rather than written into the page:
+  // a text field in the page's markup costs the browser's form scan milliseconds of the
+  // first screen.
+  const typing = document.createElement('textarea');
+  const kTypingAttributes = 'id=typing autocomplete=off autocapitalize=off autocorrect=off spellcheck=false';
+  kTypingAttributes.split(' ').forEach((pair) => typing.setAttribute(...pair.split('=')));
+  typing.setAttribute('aria-label', 'Gépelés');
+  document.body.appendChild(typing);
   const latches = [];
 
   const pressed = (button) => button.getAttribute('aria-pressed') === 'true';

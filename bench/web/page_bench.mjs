@@ -18,8 +18,8 @@ const kFirstScreenSlack = 50;
 // The floor of the first-screen figure: the least a page showing a full screen of text can
 // take, timed the same way. 25 rows of 80 characters in the system's monospace font, with
 // the text the probe waits for, no script, no web font, the layout's mark already set.
-const kFloorPage = '<!doctype html><html lang="hu"><meta charset="utf-8"><title>floor</title>' +
-  '<body style="background:#000;color:#aaa"><div id="screen" data-fit="floor" ' +
+const kFloorPage = '<!doctype html><html lang="hu" data-fit="floor"><meta charset="utf-8"><title>floor</title>' +
+  '<body style="background:#000;color:#aaa"><div id="screen" ' +
   'style="font-family:monospace;white-space:pre">' +
   Array.from({ length: 25 }, (_, row) =>
     `<div>${row === 4 ? 'Fômenü'.padEnd(80, '.') : row === 9 ? '\u2592'.repeat(80) : '.'.repeat(80)}</div>`).join('') +
@@ -121,10 +121,11 @@ async function cpuPercent(browser, tabs, seconds) {
 
 // Installed before the page's own scripts: times the screen's changes from the page's start
 // and from each keydown. The first full screen counts once it is painted: the menu complete
-// in the DOM and laid out with the page's own font (the layout marks the screen with the
-// window size it fitted then), and the rendering of the next animation frame done (the
-// task after it). A screen the HTML parser writes is in the DOM before anything paints,
-// so the DOM's time alone (kept too) would flatter a page built with its first frame.
+// in the DOM and laid out with the page's own font (the layout marks the page's root with
+// the window size it fitted then; a page built before, its screen), and the rendering of
+// the next animation frame done (the task after it). A screen the HTML parser writes is in
+// the DOM before anything paints, so the DOM's time alone (kept too) would flatter a page
+// built with its first frame.
 function installProbes() {
   window.__firstFullScreen = null;
   window.__firstFullScreenInDom = null;
@@ -140,7 +141,8 @@ function installProbes() {
     const screen = document.getElementById('screen');
     if (screen === null) return;
     if (window.__firstFullScreenInDom === null && screen.children[4]?.textContent.includes('Fômenü') &&
-        screen.children[9]?.textContent.includes('\u2592'.repeat(20)) && screen.dataset.fit) {
+        screen.children[9]?.textContent.includes('\u2592'.repeat(20)) &&
+        (document.documentElement.dataset.fit || screen.dataset.fit)) {
       window.__firstFullScreenInDom = performance.now();
       afterNextPaint();
     }

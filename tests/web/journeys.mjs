@@ -45,7 +45,7 @@ const kPhoneLandscape = { width: 844, height: 390 };
 
 // The page's layout, read once it has been made for the window it is in.
 async function layoutOf(p) {
-  const size = await p.settled(() => document.getElementById('screen').dataset.fit === innerWidth + 'x' + innerHeight &&
+  const size = await p.settled(() => document.documentElement.dataset.fit === innerWidth + 'x' + innerHeight &&
     innerWidth + 'x' + innerHeight);
   return p.tab.evaluate((fit) => {
     const box = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
@@ -153,7 +153,7 @@ export const journeys = [
       await p.tab.reload();
       await p.expect((s) => mainMenuShown(s) && s.waiting, 'the main menu');
       const [decoder, font, fit] = await p.tab.evaluate(() =>
-        [typeof Uint8Array.fromBase64, webFont.status, document.getElementById('screen').dataset.fit]);
+        [typeof Uint8Array.fromBase64, webFont.status, document.documentElement.dataset.fit]);
       expectEqual(`${decoder} ${font} ${fit !== ''}`, 'undefined loaded true',
                   'no decoder in the browser, the font in, the grid fitted with it');
     },
@@ -227,7 +227,7 @@ export const journeys = [
       for (const [width, height] of [[1000, 700], [1366, 768], [700, 500], [1920, 1080], [390, 700]]) {
         await p.tab.setViewport({ width, height });
         await p.expect(mainMenuShown, `main menu at ${width} x ${height}`);
-        await p.settled((size) => document.getElementById('screen').dataset.fit === size, `${width}x${height}`);
+        await p.settled((size) => document.documentElement.dataset.fit === size, `${width}x${height}`);
         const layout = await p.tab.evaluate((glyphs) => {
           const screen = document.getElementById('screen');
           const rows = [...screen.children].filter((e) => e.id !== 'cursor');
