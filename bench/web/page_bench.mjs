@@ -27,7 +27,7 @@ const kFloorPage = '<!doctype html><html lang="hu" data-fit="floor"><meta charse
 
 const build = resolve(process.argv[2] ?? 'build/web');
 const beforeSite = process.argv[3] ? resolve(process.argv[3]) : null;
-const kLoads = 20;
+const kLoads = 40;
 const kKeys = 200;
 const kCpuSeconds = 5;
 const kCpuRounds = 3;
