@@ -9,8 +9,8 @@
                'Shift+1 Ctrl+4 Alt+2 Ctrl-C=c ←=ArrowLeft ↓=ArrowDown →=ArrowRight';
   const bar = document.getElementById('keys');
   // The box the system keyboard types into, made here rather than written into the page:
-  // a text field in the page's markup costs the browser's form scan milliseconds of the
-  // first screen.
+  // a text field in the page's markup holds Chromium's end of parsing, and so the first
+  // screen, back by milliseconds.
   const typing = document.createElement('textarea');
   const kTypingAttributes = 'id=typing autocomplete=off autocapitalize=off autocorrect=off spellcheck=false';
   kTypingAttributes.split(' ').forEach((pair) => typing.setAttribute(...pair.split('=')));
