@@ -12,9 +12,9 @@
   // a text field in the page's markup holds Chromium's end of parsing, and so the first
   // screen, back by milliseconds.
   const typing = document.createElement('textarea');
-  const kTypingAttributes = 'id=typing autocomplete=off autocapitalize=off autocorrect=off spellcheck=false';
+  const kTypingAttributes =
+    'id=typing autocomplete=off autocapitalize=off autocorrect=off spellcheck=false aria-label=Gépelés';
   kTypingAttributes.split(' ').forEach((pair) => typing.setAttribute(...pair.split('=')));
-  typing.setAttribute('aria-label', 'Gépelés');
   document.body.appendChild(typing);
   const latches = [];
 
