@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/pass_travel.h"
 #include "bench/wanted_cells.h"
 
 namespace bench {
@@ -33,9 +34,15 @@ std::vector<Wanted> Chosen(const std::vector<std::vector<Wanted>>& runs, std::si
 
 class Tour {
  public:
+  // With `travel`, the way between two cells is priced by it, else by MinTravelBytes.
   Tour(const Screen& from, std::uint8_t pen, const Screen& to, std::uint8_t startup,
-       std::vector<Wanted> cells)
-      : from_(from), pen_(pen), to_(to), cells_(std::move(cells)), pens_(startup) {}
+       std::vector<Wanted> cells, PassTravel* travel = nullptr)
+      : from_(from),
+        pen_(pen),
+        to_(to),
+        cells_(std::move(cells)),
+        pens_(startup),
+        travel_(travel) {}
 
   // Held-Karp: best_[set][last] is the least cost of writing the cells of `set`, `last`
   // the latest, from the start.
@@ -78,7 +85,9 @@ class Tour {
  private:
   // Where the cursor is after writing x: the next cell, or x itself on the last column.
   int After(const Wanted& x) const { return std::min(x.column + 1, to_.width); }
-  static int Travel(int c0, int r0, int c, int r) { return MinTravelBytes(c0, r0, c, r); }
+  int Travel(int c0, int r0, int c, int r) {
+    return travel_ ? travel_->Bytes(c0, r0, c, r) : MinTravelBytes(c0, r0, c, r);
+  }
 
   int PenCost(std::uint8_t from, bool from_blank, const Wanted& b) {
     return pens_.Between(from, from_blank, b);
@@ -105,7 +114,62 @@ class Tour {
   const Screen& to_;
   std::vector<Wanted> cells_;
   PenCosts pens_;
+  PassTravel* travel_;
 };
+
+// Each run cut where the attribute changes.
+std::vector<std::vector<Wanted>> SamePenRuns(const std::vector<std::vector<Wanted>>& runs) {
+  std::vector<std::vector<Wanted>> out;
+  for (const auto& run : runs) {
+    for (std::size_t i = 0; i < run.size(); ++i) {
+      if (i == 0 || run[i].attribute != run[i - 1].attribute) out.emplace_back();
+      out.back().push_back(run[i]);
+    }
+  }
+  return out;
+}
+
+// The first and the last cell of every run.
+std::vector<Wanted> Ends(const std::vector<std::vector<Wanted>>& runs) {
+  std::vector<Wanted> ends;
+  for (const auto& run : runs) {
+    ends.push_back(run.front());
+    if (run.size() > 1) ends.push_back(run.back());
+  }
+  return ends;
+}
+
+bool Same(const Wanted& a, const Wanted& b) { return a.column == b.column && a.row == b.row; }
+
+// The search over `chosen`, every other cell of `runs` counted on its own. It is written at
+// least once by its own glyph's bytes. Without `paid_passes`, the search takes that write for a
+// pass of one byte, so only the bytes beyond are added; with them, its last write is added in
+// full and passes over it cost the search nothing, the way between two chosen cells priced by
+// PassTravel.
+ByErase Over(const Screen& from, std::uint8_t pen, const Screen& to, std::uint8_t startup,
+             const std::vector<std::vector<Wanted>>& runs, std::vector<Wanted> chosen,
+             std::size_t most, bool paid_passes) {
+  int rest = 0;
+  std::vector<char> paid(static_cast<std::size_t>(to.width * to.height), 0);
+  for (const auto& run : runs) {
+    for (const Wanted& x : run) {
+      const auto same = [&x](const Wanted& y) { return Same(x, y); };
+      if (std::any_of(chosen.begin(), chosen.end(), same)) continue;
+      rest += paid_passes ? x.glyph : x.glyph - 1;
+      paid[static_cast<std::size_t>((x.row - 1) * to.width + x.column - 1)] = 1;
+    }
+  }
+  PassTravel passes(to.width, to.height, std::move(paid));
+  PassTravel* travel = paid_passes ? &passes : nullptr;
+  const int plain = Tour(from, pen, to, startup, chosen, travel).Run() + rest;
+  // Either an erase is sent somewhere, 3 bytes at least that the search does not count, or
+  // every blank that must come is written too.
+  const std::vector<Wanted> blanks = WantedBlanks(from, to);
+  if (blanks.empty() || chosen.size() + blanks.size() > most) return ByErase{plain, plain};
+  chosen.insert(chosen.end(), blanks.begin(), blanks.end());
+  const int written = Tour(from, pen, to, startup, std::move(chosen), travel).Run() + rest;
+  return ByErase{plain, std::max(plain, written)};
+}
 
 }  // namespace
 
@@ -120,24 +184,17 @@ ByErase TourBoundParts(const Screen& from, std::uint8_t pen, const Screen& to, s
                        int most_cells) {
   const auto most = static_cast<std::size_t>(most_cells);
   const std::vector<std::vector<Wanted>> runs = GlyphRuns(from, to);
-  std::vector<Wanted> chosen = Chosen(runs, most);
-  // Each cell left out is written at least once by its own glyph, a write the search takes
-  // for a pass of one byte.
-  int rest = 0;
-  for (const auto& run : runs) {
-    for (const Wanted& x : run) {
-      const auto same = [&x](const Wanted& y) { return y.column == x.column && y.row == x.row; };
-      if (std::none_of(chosen.begin(), chosen.end(), same)) rest += x.glyph - 1;
-    }
+  ByErase bound = Over(from, pen, to, startup, runs, Chosen(runs, most), most, false);
+  std::size_t all = 0;
+  for (const auto& run : runs) all += run.size();
+  if (all <= most) return bound;
+  // Too many cells for all: both ends of each run, the way between them over the rest free.
+  for (const auto& split : {runs, SamePenRuns(runs)}) {
+    std::vector<Wanted> ends = Ends(split);
+    if (ends.size() <= most)
+      bound = Larger(bound, Over(from, pen, to, startup, runs, std::move(ends), most, true));
   }
-  const int plain = Tour(from, pen, to, startup, chosen).Run() + rest;
-  // Either an erase is sent somewhere, 3 bytes at least that the search does not count, or
-  // every blank that must come is written too.
-  const std::vector<Wanted> blanks = WantedBlanks(from, to);
-  if (blanks.empty() || chosen.size() + blanks.size() > most) return ByErase{plain, plain};
-  chosen.insert(chosen.end(), blanks.begin(), blanks.end());
-  const int written = Tour(from, pen, to, startup, std::move(chosen)).Run() + rest;
-  return ByErase{plain, std::max(plain, written)};
+  return bound;
 }
 
 std::size_t TourBoundBytes(const Screen& from, std::uint8_t pen, const Screen& to,

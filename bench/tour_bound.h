@@ -15,7 +15,9 @@
 // (Held-Karp), is a lower bound: it asks less than any real sequence does. Cells right at the
 // start, which a sequence may break and mend, are not followed, which only lowers it. With more
 // such cells than the search takes, it keeps a subset of them and counts for each cell left out its
-// glyph's bytes beyond the one byte a pass there costs. Blanks that must come are left out too,
+// glyph's bytes beyond the one byte a pass there costs; or, keeping both ends of every run, each
+// cell left out at its glyph's full bytes, the way between two kept cells passing over it free
+// (bench/pass_travel.h), and takes the larger. Blanks that must come are left out too,
 // unless few: then either some erase is sent (3 bytes at least, which the search never counts) or
 // each of them is written by a space in a pen of its background, and the search over all the cells,
 // blanks too, bounds that case.

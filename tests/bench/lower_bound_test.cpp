@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/assignment_bound.h"
+#include "bench/pass_travel.h"
 #include "bench/tour_bound.h"
 #include "console/cp437.h"
 #include "console/terminal/pen.h"
@@ -78,8 +79,10 @@ std::vector<Step> Moves(int column, int row, int width, int height) {
 
 // The fewest bytes from (column, row) to every cell, by Dijkstra over single moves and,
 // with `writes`, single writes too (a byte, the cursor one cell on; a write on the last
-// column leaves it there, so it is no move).
-std::vector<int> ShortestBytes(int column, int row, int width, int height, bool writes) {
+// column leaves it there, so it is no move). A write over a cell `paid` marks (row-major,
+// none when empty) costs nothing.
+std::vector<int> ShortestBytes(int column, int row, int width, int height, bool writes,
+                               const std::vector<char>& paid = {}) {
   const auto id = [width](int c, int r) { return (r - 1) * (width + 1) + c; };
   std::vector<int> dist(static_cast<std::size_t>((width + 1) * height), kUnreached);
   using Item = std::pair<int, int>;
@@ -93,7 +96,10 @@ std::vector<int> ShortestBytes(int column, int row, int width, int height, bool 
     const int c = node % (width + 1);
     const int r = node / (width + 1) + 1;
     std::vector<Step> steps = Moves(c, r, width, height);
-    if (writes && c < width) steps.push_back({c + 1, r, 1});
+    if (writes && c < width) {
+      const bool free = !paid.empty() && paid[static_cast<std::size_t>((r - 1) * width + c - 1)];
+      steps.push_back({c + 1, r, free ? 0 : 1});
+    }
     for (const Step& s : steps) {
       const int next = id(s.column, s.row);
       if (d + s.bytes < dist[static_cast<std::size_t>(next)]) {
@@ -138,6 +144,36 @@ TEST(LowerBoundMoves, AreTheFewestBytesOfAnySequenceOfMoves) {
 
 TEST(LowerBoundTravel, AreTheFewestBytesOfAnySequenceOfMovesAndWrites) {
   ExpectFewestBytes(MinTravelBytes, true, 11, 2, false);
+}
+
+// With writes over some cells free, the way between two places is the search's over single
+// moves and writes: random cells paid, a share of them, on each size.
+TEST(LowerBoundTravel, PassesOverPaidCellsAreTheFewestBytesOfAnySequence) {
+  struct Size {
+    int width, height;
+  };
+  std::mt19937 random(5);
+  for (const Size size : {Size{4, 3}, Size{12, 11}, Size{80, 25}}) {
+    for (const double share : {0.1, 0.5, 0.9}) {
+      std::vector<char> paid(static_cast<std::size_t>(size.width * size.height));
+      std::bernoulli_distribution pick(share);
+      for (char& p : paid) p = pick(random) ? 1 : 0;
+      PassTravel travel(size.width, size.height, paid);
+      for (int k = 0; k < 3; ++k) {
+        const int c0 = std::uniform_int_distribution<int>(1, size.width)(random);
+        const int r0 = std::uniform_int_distribution<int>(1, size.height)(random);
+        const std::vector<int> dist = ShortestBytes(c0, r0, size.width, size.height, true, paid);
+        for (int r = 1; r <= size.height; ++r) {
+          for (int c = 1; c <= size.width; ++c) {
+            ASSERT_EQ(travel.Bytes(c0, r0, c, r),
+                      dist[static_cast<std::size_t>((r - 1) * (size.width + 1) + c)])
+                << size.width << "x" << size.height << " share " << share << " from " << c0 << ","
+                << r0 << " to " << c << "," << r;
+          }
+        }
+      }
+    }
+  }
 }
 
 // The SGR state an attribute is drawn in: bold, blink, colours (-1 the default).
