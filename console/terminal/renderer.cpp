@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 
 #include "console/cp437.h"
 #include "console/terminal/ascii_fallback.h"
@@ -12,6 +13,12 @@ namespace {
 
 bool IsAsciiGlyph(std::uint8_t code) { return kCp437ToUnicode[code] < 0x80; }
 bool IsBlank(std::uint8_t code) { return kCp437ToUnicode[code] == U' '; }
+
+// The fewest rows of glyphs standing alone in one column that are tried column by column.
+constexpr int kShortestColumn = 3;
+
+// One bit a column, with a column of none on each side.
+using Columns = std::bitset<kColumns + 2>;
 
 // Whether a cell drawn in `pen` looks as `cell` should: a blank shows only its background.
 bool Draws(std::uint8_t pen, const Cell& cell) {
@@ -52,13 +59,16 @@ class Painter {
         pen_(shown.pen),
         column_(shown.frame.cursor_column),
         row_(shown.frame.cursor_row) {
+    std::array<Columns, kRows + 1> glyphs{};
     for (int row = 1; row <= kRows; ++row) {
       for (int column = 1; column <= kColumns; ++column) {
         if (!Changed(column, row)) continue;
         ++changes_.count[row];
         changes_.last[row] = column;
+        if (!IsBlank(next.at(column, row).code)) glyphs[row].set(static_cast<std::size_t>(column));
       }
     }
+    has_columns_ = HasColumns(glyphs);
     blank_tail_ = kColumns * kRows;
     while (blank_tail_ > 0 && IsDefaultBlank(next.cells[blank_tail_ - 1])) --blank_tail_;
   }
@@ -67,6 +77,28 @@ class Painter {
   void PaintRow(int row) {
     if (changes_.count[row] > 0) PaintFrom(1, row, true);
   }
+
+  // Draws first, column by column, the glyphs that stand alone in their rows in stretches of
+  // some rows: a box's sides. Down a column each is an LF and a BS from the one above, where
+  // drawn with its row each costs a move along the row (`ESC[79G`) and one to the next row.
+  void PaintColumns() {
+    for (int column = 1; column <= kColumns; ++column) {
+      for (int row = 1; row <= kRows;) {
+        int end = row;
+        while (end <= kRows && StandsAlone(column, end)) ++end;
+        for (int r = row; end - row >= kShortestColumn && r < end; ++r) {
+          Reach(column, r, &next_->at(column, r));
+          Draw(column, r);
+        }
+        row = end + 1;
+      }
+    }
+  }
+
+  // Whether the frame has glyphs for PaintColumns to draw, as it was started.
+  bool has_columns() const { return has_columns_; }
+
+  std::size_t size() const { return out_.size(); }
 
   // Brings the cursor to (column, row) the shortest way, counting the pen change drawing
   // `target` there would need; not at all when it is already there.
@@ -142,6 +174,29 @@ class Painter {
     out += shorter.out_;
     *this = std::move(shorter);
     out_ = std::move(out);
+  }
+
+  // Whether some column of `glyphs` (the changed glyphs of each row, by column) has a
+  // stretch for PaintColumns.
+  static bool HasColumns(const std::array<Columns, kRows + 1>& glyphs) {
+    // in[k]: the columns whose glyphs stand alone in each of the last k + 1 rows.
+    std::array<Columns, kShortestColumn> in{};
+    for (int row = 1; row <= kRows; ++row) {
+      const Columns& g = glyphs[row];
+      const Columns alone = g & ~(g << 1) & ~(g >> 1);
+      for (int k = kShortestColumn - 1; k > 0; --k) in[k] = in[k - 1] & alone;
+      in[0] = alone;
+      if (in[kShortestColumn - 1].any()) return true;
+    }
+    return false;
+  }
+
+  // A changed glyph with no changed glyph beside it.
+  bool StandsAlone(int column, int row) const {
+    const auto glyph = [this, row](int c) {
+      return c >= 1 && c <= kColumns && Changed(c, row) && !IsBlank(next_->at(c, row).code);
+    };
+    return glyph(column) && !glyph(column - 1) && !glyph(column + 1);
   }
 
   bool Changed(int column, int row) const {
@@ -376,6 +431,7 @@ class Painter {
   int runs_ = 0;
   bool jumped_ = false;
   bool erased_below_ = false;
+  bool has_columns_ = false;
 };
 
 }  // namespace
@@ -399,12 +455,24 @@ std::string RenderFirstPicture(TerminalImage& shown, const RenderOptions& option
 
 namespace {
 
-// Draws `next` over what `shown` has, row by row, and ends with the cursor in its place.
-Painter Paint(const TerminalImage& shown, const Frame& next, const RenderOptions& options) {
+// Draws `next` over what `shown` has, row by row (with `columns_first`, after the glyphs that
+// stand alone in their rows, column by column), and ends with the cursor in its place.
+Painter Paint(const TerminalImage& shown, const Frame& next, const RenderOptions& options,
+              bool columns_first) {
   Painter painter(shown, next, options);
+  if (columns_first) painter.PaintColumns();
   for (int row = 1; row <= kRows && !painter.erased_below(); ++row) painter.PaintRow(row);
   painter.Reach(next.cursor_column, next.cursor_row, nullptr);
   return painter;
+}
+
+// The shorter of drawing `next` row by row and drawing the sides of its boxes first, where
+// it has any.
+Painter Paint(const TerminalImage& shown, const Frame& next, const RenderOptions& options) {
+  Painter rows = Paint(shown, next, options, false);
+  if (!rows.has_columns()) return rows;
+  Painter columns = Paint(shown, next, options, true);
+  return columns.size() < rows.size() ? columns : rows;
 }
 
 // Whether clearing the screen and drawing `next` afresh might beat `direct` bytes: only

@@ -229,6 +229,19 @@ TEST_P(RenderAfterAFrame, SendsTheShortestBytes) {
 }
 
 const AfterFrameCase kAfterFrameCases[] = {
+    {"BoxSidesGoDownTheirColumnsFirst", [](Frame&) {},
+     [](Frame& f) {
+       for (int row = 2; row <= 5; ++row) Put(f, 1, row, 0xB1), Put(f, 79, row, 0xB1);
+       CursorAt(f, 1, 1);
+     },
+     "\n\u2592\n\r\u2592\n\r\u2592\n\r\u2592"
+     "\x1b[2;79H\u2592\n\b\u2592\n\b\u2592\n\b\u2592\x1b[H"},
+    {"SidesOfTwoRowsGoAlongTheRows", [](Frame&) {},
+     [](Frame& f) {
+       for (int row = 2; row <= 3; ++row) Put(f, 1, row, 0xB1), Put(f, 79, row, 0xB1);
+       CursorAt(f, 1, 1);
+     },
+     "\n\u2592\x1b[79G\u2592\n\r\u2592\x1b[79G\u2592\x1b[H"},
     {"BarTickIsABackspaceAndTheGlyph",
      [](Frame& f) {
        Put(f, 40, 24, '|');
@@ -640,6 +653,7 @@ class FrameMaker {
         frame.at(c, row) = Cell{Code(), attribute};
       }
     }
+    if (Below(4) == 0) Box(frame);
     if (Below(3) == 0) Blank(frame);
     if (Below(2) == 0) {
       frame.cursor_column = 1 + Below(kColumns);
@@ -663,6 +677,26 @@ class FrameMaker {
                                                      : pick == 2 ? (startup_ & 0x70) | Below(16)
                                                                  : Below(256));
     for (int i = start; i < end; ++i) frame.cells[i] = Cell{' ', attribute};
+  }
+
+  // A window's frame: its sides are glyphs alone in their rows, one above the other.
+  void Box(Frame& frame) {
+    const int left = 1 + Below(kColumns - 2);
+    const int right = left + 2 + Below(kColumns - left - 1);
+    const int top = 1 + Below(kRows - 2);
+    const int bottom = top + 2 + Below(kRows - top - 1);
+    const std::uint8_t attribute = Attribute();
+    const std::uint8_t side = Below(2) == 0 ? 0xB1 : Code();
+    for (int row = top; row <= bottom; ++row) {
+      const bool edge = row == top || row == bottom;
+      for (int c = left; c <= right; ++c) {
+        if (edge || c == left || c == right) {
+          frame.at(c, row) = Cell{side, attribute};
+        } else if (Below(2) == 0) {
+          frame.at(c, row) = Cell{' ', attribute};
+        }
+      }
+    }
   }
 
   int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
