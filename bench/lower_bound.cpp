@@ -4,6 +4,7 @@
 #include <array>
 #include <limits>
 
+#include "bench/arborescence_bound.h"
 #include "bench/assignment_bound.h"
 #include "bench/tour_bound.h"
 #include "console/cp437.h"
@@ -440,8 +441,12 @@ class Bound {
 std::size_t LowerBoundBytes(const Screen& from, std::uint8_t pen, const Screen& to,
                             std::uint8_t startup) {
   // The orders of the writes split the same way on erases: each side takes the larger.
-  const ByErase writes =
+  ByErase writes =
       Larger(TourBoundParts(from, pen, to, startup), AssignmentBoundParts(from, pen, to, startup));
+  // Over 16 cells at most, glyphs and blanks, the tour bound has the cheapest path itself,
+  // which the arborescence, a relaxation of it, cannot beat.
+  if (WantedCount(from, to) > kTourCells)
+    writes = Larger(writes, ArborescenceBoundParts(from, pen, to, startup));
   return std::max(static_cast<std::size_t>(Bound(from, pen, to, startup).Run()), Combined(writes));
 }
 

@@ -31,6 +31,9 @@
 
 namespace bench {
 
+// The most cells the search takes as they are.
+inline constexpr int kTourCells = 16;
+
 // The fewest bytes of cursor moves and writes (a byte at least, the cursor one cell on) that
 // take the cursor from (from_column, from_row) to (column, row). Writes can wait until the
 // last move: one before a move that sets the column is wasted, one before a move up, down or
@@ -40,11 +43,11 @@ int MinTravelBytes(int from_column, int from_row, int column, int row);
 // The bound above for sequences of each kind (bench/wanted_cells.h), searching at most
 // `most_cells` cells.
 ByErase TourBoundParts(const Screen& from, std::uint8_t pen, const Screen& to, std::uint8_t startup,
-                       int most_cells = 16);
+                       int most_cells = kTourCells);
 
 // The bound above for turning `from` (drawing in `pen`, cursor at `from`'s) into `to`,
 // searching at most `most_cells` cells: 2^16 subsets times 16 x 16 steps at the most.
 std::size_t TourBoundBytes(const Screen& from, std::uint8_t pen, const Screen& to,
-                           std::uint8_t startup, int most_cells = 16);
+                           std::uint8_t startup, int most_cells = kTourCells);
 
 }  // namespace bench

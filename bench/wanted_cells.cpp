@@ -49,6 +49,13 @@ std::vector<Wanted> WantedBlanks(const Screen& from, const Screen& to) {
   return blanks;
 }
 
+int WantedCount(const Screen& from, const Screen& to) {
+  int count = 0;
+  for (std::size_t i = 0; i < to.cells.size(); ++i)
+    count += console::LookTheSame(from.cells[i], to.cells[i]) ? 0 : 1;
+  return count;
+}
+
 ByErase Larger(const ByErase& a, const ByErase& b) {
   return ByErase{std::max(a.any, b.any), std::max(a.no_erase, b.no_erase)};
 }

@@ -27,6 +27,9 @@ int GlyphBytes(std::uint8_t code);
 // Each row's runs of wanted glyph cells (blanks left out), left to right, top to bottom.
 std::vector<std::vector<Wanted>> GlyphRuns(const Screen& from, const Screen& to);
 
+// How many cells look wrong: the glyphs and the blanks that must come.
+int WantedCount(const Screen& from, const Screen& to);
+
 // The blanks that must come, each written by a space in any pen of its background when no
 // erase is sent.
 std::vector<Wanted> WantedBlanks(const Screen& from, const Screen& to);

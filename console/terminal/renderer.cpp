@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <vector>
 
 #include "console/cp437.h"
 #include "console/terminal/ascii_fallback.h"
@@ -16,6 +17,9 @@ bool IsBlank(std::uint8_t code) { return kCp437ToUnicode[code] == U' '; }
 
 // The fewest rows of glyphs standing alone in one column that are tried column by column.
 constexpr int kShortestColumn = 3;
+
+// The most rows with changes whose every order is tried: 24 orders.
+constexpr std::size_t kMostRowsReordered = 4;
 
 // One bit a column, with a column of none on each side.
 using Columns = std::bitset<kColumns + 2>;
@@ -95,6 +99,16 @@ class Painter {
     }
   }
 
+  // The rows with changes before the frame's blank tail (which an ED may take at the end),
+  // top to bottom.
+  std::vector<int> RowsToOrder() const {
+    std::vector<int> rows;
+    for (int row = 1; row <= kRows && (row - 1) * kColumns < blank_tail_; ++row) {
+      if (changes_.count[row] > 0) rows.push_back(row);
+    }
+    return rows;
+  }
+
   // Whether the frame has glyphs for PaintColumns to draw, as it was started.
   bool has_columns() const { return has_columns_; }
 
@@ -105,13 +119,17 @@ class Painter {
   void Reach(int column, int row, const Cell* target) {
     if (column_ == column && row_ == row) return;
     Move move = ShortestMove(column_, row_, column, row);
-    std::uint8_t rewrite_pen = pen_;
-    if (column_ != 0 && column_ < column) ConsiderRewrite(move, column, row, target, rewrite_pen);
+    Rewrite rewrite{column_, pen_};
+    if (column_ != 0 && column_ < column)
+      ConsiderRewrite(move, column_, column, row, target, rewrite);
+    // Or back to the row's start (CR) and rewriting from there: `\r\n ` to the second column.
+    if (column > 1 && column_ != 1) ConsiderRewrite(move, 1, column, row, target, rewrite);
     if (move.Jumps()) jumped_ = true;
     out_ += move.bytes;
     if (move.kind == Move::Kind::kRewrite) {
-      SetPen(rewrite_pen);
-      for (int c = column_; c < column; ++c) Put(c, row);
+      SetPen(rewrite.pen);
+      column_ = rewrite.from;
+      for (int c = rewrite.from; c < column; ++c) Put(c, row);
     }
     column_ = column;
     row_ = row;
@@ -224,16 +242,23 @@ class Painter {
     return cp < 0x80 ? 1 : cp < 0x800 ? 2 : 3;
   }
 
-  // Rewriting the cells between the cursor and `column` in some pen instead of `move`,
-  // when that and the pen change for `target` are shorter. The pens worth trying: the one
-  // drawing now, the one `target` needs, and the one a cell of the gap that is not blank
-  // needs (every such cell must share it).
-  void ConsiderRewrite(Move& move, int column, int row, const Cell* target,
-                       std::uint8_t& rewrite_pen) const {
+  // Where a rewrite starts and the pen it draws in.
+  struct Rewrite {
+    int from;
+    std::uint8_t pen;
+  };
+
+  // Rewriting the cells from `from` (the cursor's column, or the first after a CR) up to
+  // `column` in some pen instead of `move`, when that and the pen change for `target` are
+  // shorter. The pens worth trying: the one drawing now, the one `target` needs, and the one
+  // a cell of the gap that is not blank needs (every such cell must share it).
+  void ConsiderRewrite(Move& move, int from, int column, int row, const Cell* target,
+                       Rewrite& rewrite) const {
+    const bool back = from != column_;  // a CR first
     int glyphs = 0;
     std::uint8_t needed = pen_;
     bool needs_one = false;
-    for (int c = column_; c < column; ++c) {
+    for (int c = from; c < column; ++c) {
       const Cell& cell = next_->at(c, row);
       if (options_->wide_glyphs && !IsAsciiGlyph(cell.code)) return;
       glyphs += GlyphLength(cell.code);
@@ -243,10 +268,14 @@ class Painter {
       needed = cell.attribute;
       needs_one = true;
     }
-    const std::string vertical = VerticalStep(row_, row);
-    int best = static_cast<int>(move.bytes.size()) + PenCost(pen_, target);
+    const std::string vertical = VerticalStep(row_, row) + (back ? "\r" : "");
+    int best = static_cast<int>(move.bytes.size()) +
+               (move.kind == Move::Kind::kRewrite
+                    ? SgrLength(pen_, rewrite.pen) + RewriteBytes(rewrite.from, column, row) +
+                          PenCost(rewrite.pen, target)
+                    : PenCost(pen_, target));
     const auto consider = [&](std::uint8_t pen) {
-      for (int c = column_; c < column; ++c) {
+      for (int c = from; c < column; ++c) {
         if (!Draws(pen, next_->at(c, row))) return;
       }
       const int cost =
@@ -254,11 +283,18 @@ class Painter {
       if (cost >= best) return;
       best = cost;
       move = Move{Move::Kind::kRewrite, row - row_, vertical};
-      rewrite_pen = pen;
+      rewrite = Rewrite{from, pen};
     };
     consider(pen_);
     if (target != nullptr) consider(target->attribute);
     if (needs_one) consider(needed);
+  }
+
+  // The bytes of the glyphs from `from` up to `column` on `row`.
+  int RewriteBytes(int from, int column, int row) const {
+    int bytes = 0;
+    for (int c = from; c < column; ++c) bytes += GlyphLength(next_->at(c, row).code);
+    return bytes;
   }
 
   // Whether to erase the changed blank at (column, row) and the run of default blanks the
@@ -457,22 +493,34 @@ namespace {
 
 // Draws `next` over what `shown` has, row by row (with `columns_first`, after the glyphs that
 // stand alone in their rows, column by column), and ends with the cursor in its place.
-Painter Paint(const TerminalImage& shown, const Frame& next, const RenderOptions& options,
-              bool columns_first) {
-  Painter painter(shown, next, options);
+Painter Paint(Painter painter, const Frame& next, bool columns_first) {
   if (columns_first) painter.PaintColumns();
   for (int row = 1; row <= kRows && !painter.erased_below(); ++row) painter.PaintRow(row);
   painter.Reach(next.cursor_column, next.cursor_row, nullptr);
   return painter;
 }
 
-// The shorter of drawing `next` row by row and drawing the sides of its boxes first, where
-// it has any.
+// The same with the rows of `order` drawn first, in that order.
+Painter Paint(Painter painter, const Frame& next, const std::vector<int>& order) {
+  for (const int row : order) painter.PaintRow(row);
+  return Paint(std::move(painter), next, false);
+}
+
+// The shortest of drawing `next` row by row, drawing the sides of its boxes first, where it
+// has any, and, where it changes a few rows only, drawing those in every other order: a
+// report that changes rows 1, 5 and 6 may be shorter as 5, 1, 6, where a move straight down
+// takes the cursor from row 1 to row 6.
 Painter Paint(const TerminalImage& shown, const Frame& next, const RenderOptions& options) {
-  Painter rows = Paint(shown, next, options, false);
-  if (!rows.has_columns()) return rows;
-  Painter columns = Paint(shown, next, options, true);
-  return columns.size() < rows.size() ? columns : rows;
+  const Painter start(shown, next, options);
+  Painter best = Paint(start, next, false);
+  const auto consider = [&best](Painter other) {
+    if (other.size() < best.size()) best = std::move(other);
+  };
+  if (start.has_columns()) consider(Paint(start, next, true));
+  std::vector<int> order = start.RowsToOrder();
+  if (order.size() < 2 || order.size() > kMostRowsReordered) return best;
+  while (std::next_permutation(order.begin(), order.end())) consider(Paint(start, next, order));
+  return best;
 }
 
 // Whether clearing the screen and drawing `next` afresh might beat `direct` bytes: only

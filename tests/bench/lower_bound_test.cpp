@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/arborescence_bound.h"
 #include "bench/assignment_bound.h"
 #include "bench/pass_travel.h"
 #include "bench/tour_bound.h"
@@ -415,9 +416,10 @@ void PrintTo(const ExhaustiveCase& c, std::ostream* os) { *os << c.name; }
 class LowerBoundExhaustive : public ::testing::TestWithParam<ExhaustiveCase> {};
 
 // Each bound the bench takes the largest of, on its own: the tour bound as the bench runs it
-// and with room for few cells (both ends of each run, or the first), and the assignment with
+// and with room for few cells (both ends of each run, or the first), the assignment with
 // its search started from the runs (the largest runs it over the cells from the start; both
-// are exact, so they give the same number).
+// are exact, so they give the same number), and the arborescence, which the largest takes
+// only beyond the tour's 16 cells, in 30 rounds (every round's figure is a bound).
 struct NamedBound {
   const char* name;
   std::size_t (*bytes)(const Screen&, std::uint8_t, const Screen&, std::uint8_t);
@@ -432,6 +434,8 @@ const NamedBound kBounds[] = {
                              std::uint8_t s) { return TourBoundBytes(f, p, t, s, 4); }},
     {"assignment", [](const Screen& f, std::uint8_t p, const Screen& t,
                       std::uint8_t s) { return AssignmentBoundBytes(f, p, t, s, 0); }},
+    {"arborescence", [](const Screen& f, std::uint8_t p, const Screen& t,
+                        std::uint8_t s) { return ArborescenceBoundBytes(f, p, t, s, 200, 30); }},
 };
 
 // From several starting states, every screen and cursor the search can reach (or a random

@@ -242,6 +242,20 @@ const AfterFrameCase kAfterFrameCases[] = {
        CursorAt(f, 1, 1);
      },
      "\n\u2592\x1b[79G\u2592\n\r\u2592\x1b[79G\u2592\x1b[H"},
+    {"RowsOfAFewChangesGoInTheShortestOrder", [](Frame& f) { CursorAt(f, 1, 15); },
+     [](Frame& f) {
+       Put(f, 9, 1, 'a');
+       Put(f, 19, 5, 'b');
+       Put(f, 10, 6, 'c');
+       CursorAt(f, 11, 6);
+     },
+     "\x1b[5;19Hb\x1b[;9Ha\x1b[5Bc"},
+    {"BackToTheRowStartRewritesTheCellsBefore", [](Frame& f) { CursorAt(f, 30, 3); },
+     [](Frame& f) {
+       Put(f, 2, 4, 'x');
+       CursorAt(f, 3, 4);
+     },
+     "\n\r x"},
     {"BarTickIsABackspaceAndTheGlyph",
      [](Frame& f) {
        Put(f, 40, 24, '|');
@@ -313,7 +327,7 @@ const AfterFrameCase kAfterFrameCases[] = {
        Put(f, 3, 6, 'x');
        CursorAt(f, 4, 6);
      },
-     "y\n\x1b[3Gx"},
+     "y\n\r  x"},
     {"RestOfARowIsErasedToItsEnd",
      [](Frame& f) {
        for (int c = 5; c <= 30; ++c) Put(f, c, 3, 'x');
