@@ -29,7 +29,9 @@ std::vector<int> CheapestArborescence(int n, int root, const std::vector<Edge>& 
     int& best = in[static_cast<std::size_t>(e.to)];
     if (best < 0 || e.cost < edges[static_cast<std::size_t>(best)].cost) best = i;
   }
-  const auto parent = [&](int v) { return edges[static_cast<std::size_t>(in[static_cast<std::size_t>(v)])].from; };
+  const auto parent = [&](int v) {
+    return edges[static_cast<std::size_t>(in[static_cast<std::size_t>(v)])].from;
+  };
   std::vector<int> group(static_cast<std::size_t>(n), -1);
   std::vector<int> seen(static_cast<std::size_t>(n), -1);
   std::vector<char> on_cycle(static_cast<std::size_t>(n), 0);
@@ -131,7 +133,8 @@ Cost Solve(const Steps& steps, int rounds) {
                      static_cast<double>(norm);
     if (t < 0.5) break;
     for (int v = 0; v <= n; ++v)
-      extra[static_cast<std::size_t>(v)] += std::llround(t * (leaves[static_cast<std::size_t>(v)] - 1));
+      extra[static_cast<std::size_t>(v)] +=
+          std::llround(t * (leaves[static_cast<std::size_t>(v)] - 1));
   }
   return (best + kScale - 1) / kScale;
 }

@@ -20,8 +20,8 @@ void Travels::Fill(int c0, int r0, std::vector<int>& table) const {
   }
 }
 
-Steps::Steps(const Screen& from, std::uint8_t pen, const Screen& to, PenCosts& pens, Travels& travels,
-      std::vector<Wanted> cells)
+Steps::Steps(const Screen& from, std::uint8_t pen, const Screen& to, PenCosts& pens,
+             Travels& travels, std::vector<Wanted> cells)
     : from_(from), to_(to), cells_(std::move(cells)), travels_(travels) {
   const auto key = [](const Wanted& x) {
     return x.blank ? 256 + console::Background(x.attribute) : int{x.attribute};

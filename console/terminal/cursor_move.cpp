@@ -19,7 +19,10 @@ std::string VerticalStep(int from_row, int to_row) {
     const int down = to_row - from_row;
     return down <= 3 ? std::string(static_cast<std::size_t>(down), '\n') : Csi(down, 'B');
   }
-  return to_row < from_row ? Csi(from_row - to_row, 'A') : std::string();
+  if (to_row == from_row) return std::string();
+  // RI (ESC M) for one row up: it scrolls only on the top row, which a step up never leaves
+  // from, and the whole screen stays the scrolling region.
+  return from_row - to_row == 1 ? "\x1bM" : Csi(from_row - to_row, 'A');
 }
 
 Move ShortestMove(int from_column, int from_row, int column, int row) {
@@ -31,7 +34,11 @@ Move ShortestMove(int from_column, int from_row, int column, int row) {
     if (way.size() < best.bytes.size()) best = Move{kind, rows, std::move(way)};
   };
   consider(Kind::kCha, vertical + Csi(column, 'G'));
-  consider(Kind::kCarriageReturn, vertical + "\r" + (column > 1 ? Csi(column - 1, 'C') : ""));
+  const std::string on = column > 1 ? Csi(column - 1, 'C') : "";
+  consider(Kind::kCarriageReturn, vertical + "\r" + on);
+  // CNL or CPL: to the first column of a row below or above.
+  if (rows != 0)
+    consider(Kind::kCarriageReturn, Csi(rows > 0 ? rows : -rows, rows > 0 ? 'E' : 'F') + on);
   if (from_column == 0) return best;
   if (column < from_column) {
     const int back = from_column - column;

@@ -29,7 +29,7 @@ std::string Csi(int n, char final);
 std::string CursorPosition(int column, int row);
 
 // The lines stepped from `from_row` to `to_row`: LF (output processing is off, so it
-// brings no CR), CUD or CUU; nothing on the same row.
+// brings no CR), CUD, RI for one up or CUU; nothing on the same row.
 std::string VerticalStep(int from_row, int to_row);
 
 // The shortest escape or control move from (`from_column`, `from_row`) to (`column`,

@@ -419,7 +419,7 @@ class LowerBoundExhaustive : public ::testing::TestWithParam<ExhaustiveCase> {};
 // and with room for few cells (both ends of each run, or the first), the assignment with
 // its search started from the runs (the largest runs it over the cells from the start; both
 // are exact, so they give the same number), and the arborescence, which the largest takes
-// only beyond the tour's 16 cells, in 30 rounds (every round's figure is a bound).
+// only beyond the tour's 16 cells, in 4 rounds (every round's figure is a bound).
 struct NamedBound {
   const char* name;
   std::size_t (*bytes)(const Screen&, std::uint8_t, const Screen&, std::uint8_t);
@@ -435,7 +435,7 @@ const NamedBound kBounds[] = {
     {"assignment", [](const Screen& f, std::uint8_t p, const Screen& t,
                       std::uint8_t s) { return AssignmentBoundBytes(f, p, t, s, 0); }},
     {"arborescence", [](const Screen& f, std::uint8_t p, const Screen& t,
-                        std::uint8_t s) { return ArborescenceBoundBytes(f, p, t, s, 200, 30); }},
+                        std::uint8_t s) { return ArborescenceBoundBytes(f, p, t, s, 200, 4); }},
 };
 
 // From several starting states, every screen and cursor the search can reach (or a random

@@ -250,6 +250,18 @@ const AfterFrameCase kAfterFrameCases[] = {
        CursorAt(f, 11, 6);
      },
      "\x1b[5;19Hb\x1b[;9Ha\x1b[5Bc"},
+    {"OneRowUpIsAReverseIndex", [](Frame& f) { CursorAt(f, 10, 5); },
+     [](Frame& f) {
+       Put(f, 10, 4, 'x');
+       CursorAt(f, 11, 4);
+     },
+     "\x1bMx"},
+    {"FirstColumnRowsBelowIsCnl", [](Frame& f) { CursorAt(f, 30, 8); },
+     [](Frame& f) {
+       Put(f, 1, 13, 'x');
+       CursorAt(f, 2, 13);
+     },
+     "\x1b[5Ex"},
     {"BackToTheRowStartRewritesTheCellsBefore", [](Frame& f) { CursorAt(f, 30, 3); },
      [](Frame& f) {
        Put(f, 2, 4, 'x');
