@@ -122,7 +122,7 @@ class Painter {
     Rewrite rewrite{column_, pen_};
     if (column_ != 0 && column_ < column)
       ConsiderRewrite(move, column_, column, row, target, rewrite);
-    // Or back to the row's start (CR) and rewriting from there: `\r\n ` to the second column.
+    // Or back to the row's start (CR) and rewriting from there: `\n\r ` to the second column.
     if (column > 1 && column_ != 1) ConsiderRewrite(move, 1, column, row, target, rewrite);
     if (move.Jumps()) jumped_ = true;
     out_ += move.bytes;
