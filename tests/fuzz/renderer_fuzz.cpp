@@ -27,14 +27,18 @@ void Require(bool ok, const std::string& what) {
   std::abort();
 }
 
-// Only CSI sequences the renderer sends (moves, SGR, erases, the synchronized-output
-// marks), with digits, ';' and '?' between, start with Esc; CR, LF and BS are moves;
+// Only RI and the CSI sequences the renderer sends (moves, SGR, erases, the synchronized-
+// output marks), with digits, ';' and '?' between, start with Esc; CR, LF and BS are moves;
 // everything else is well-formed UTF-8 of printable characters.
 void CheckBytes(const std::string& bytes) {
   for (std::size_t i = 0; i < bytes.size();) {
     const auto lead = static_cast<unsigned char>(bytes[i]);
+    if (lead == 0x1B && i + 1 < bytes.size() && bytes[i + 1] == 'M') {  // RI: a row up
+      i += 2;
+      continue;
+    }
     if (lead == 0x1B) {
-      Require(i + 1 < bytes.size() && bytes[i + 1] == '[', "Esc not starting a CSI");
+      Require(i + 1 < bytes.size() && bytes[i + 1] == '[', "Esc not starting a CSI or RI");
       std::size_t end = i + 2;
       while (end < bytes.size() &&
              ((bytes[end] >= '0' && bytes[end] <= '9') || bytes[end] == ';' || bytes[end] == '?')) {
@@ -42,7 +46,7 @@ void CheckBytes(const std::string& bytes) {
       }
       Require(end < bytes.size(), "a sequence cut off");
       const char final_byte = bytes[end];
-      Require(std::string_view("HGABCDmJKXhl").find(final_byte) != std::string_view::npos,
+      Require(std::string_view("HGABCDEFmJKXhl").find(final_byte) != std::string_view::npos,
               std::string("a sequence ending in ") + final_byte);
       i = end + 1;
       continue;
