@@ -13,18 +13,26 @@ namespace {
 
 constexpr int kInfinity = std::numeric_limits<int>::max() / 4;
 
+// The first and the last cell of every run.
+std::vector<Wanted> Ends(const std::vector<std::vector<Wanted>>& runs) {
+  std::vector<Wanted> ends;
+  for (const auto& run : runs) {
+    ends.push_back(run.front());
+    if (run.size() > 1) ends.push_back(run.back());
+  }
+  return ends;
+}
+
 // The cells the search takes: all of them if it can, else both ends of every run, else
 // the first cell of every run, else none.
 std::vector<Wanted> Chosen(const std::vector<std::vector<Wanted>>& runs, std::size_t most) {
   std::size_t all = 0;
   for (const auto& run : runs) all += run.size();
+  if (2 * runs.size() <= most && all > most) return Ends(runs);
   std::vector<Wanted> chosen;
   for (const auto& run : runs) {
     if (all <= most) {
       chosen.insert(chosen.end(), run.begin(), run.end());
-    } else if (2 * runs.size() <= most) {
-      chosen.push_back(run.front());
-      if (run.size() > 1) chosen.push_back(run.back());
     } else if (runs.size() <= most) {
       chosen.push_back(run.front());
     }
@@ -127,16 +135,6 @@ std::vector<std::vector<Wanted>> SamePenRuns(const std::vector<std::vector<Wante
     }
   }
   return out;
-}
-
-// The first and the last cell of every run.
-std::vector<Wanted> Ends(const std::vector<std::vector<Wanted>>& runs) {
-  std::vector<Wanted> ends;
-  for (const auto& run : runs) {
-    ends.push_back(run.front());
-    if (run.size() > 1) ends.push_back(run.back());
-  }
-  return ends;
 }
 
 bool Same(const Wanted& a, const Wanted& b) { return a.column == b.column && a.row == b.row; }
