@@ -217,14 +217,11 @@ class RowSearch {
   }
 
   void Column(int i, int e, int s, int f) {
-    const int w = cells_.width;
     int& idle = free_[Index(i, e, s, f)];
     // Arrivals: from another stroke, in any pen, for at least a byte; or from the start.
     if (idle < kInfinity) {
       for (int p = 0; p < pens_; ++p) Lower(Stroke(i, e, s, f, p), idle + 1);
-      if (s == 0 && ends_.from_start[i] < kInfinity) {
-        Lower(Stroke(i, e, 1, f, ends_.start_pen), idle + ends_.from_start[i]);
-      }
+      if (s == 0 && ends_.from_start[i] < kInfinity) FromStart(i, e, f, idle + ends_.from_start[i]);
     }
     bool any = false;
     for (int p = 0; p < pens_; ++p) any = any || Stroke(i, e, s, f, p) < kInfinity;
@@ -247,23 +244,7 @@ class RowSearch {
         if (here >= kInfinity) continue;
         Lower(idle, here);
         if (f == 0) Lower(free_[Index(i, e, s, 1)], here + ends_.to_final[i]);
-        // EL 0 and ECH leave the cursor where it is.
-        Lower(Stroke(i, w, s, f, p), here + 3);
-        for (int n = 1; i + n - 1 <= w; ++n) {
-          const int end = std::max(e, i + n - 1);
-          Lower(Stroke(i, end, s, f, p), here + Csi(n));
-        }
-        // Writing the cell, right, in this pen; or any glyph at all, a byte at least, just
-        // to get past it, when a later stroke puts it right (in a pen and from an arrival
-        // not counted) or an erase does (not counted either: it may blank many).
-        const auto at = static_cast<std::size_t>(i);
-        const int next_e = std::max(e, i);
-        if (cells_.draws[at][static_cast<std::size_t>(p)]) {
-          Lower(Stroke(i + 1, next_e, s, f, p), here + cells_.glyph[at]);
-        } else {
-          Lower(Stroke(i + 1, next_e, s, f, p),
-                here + 1 + (cells_.erasable[at] ? 0 : cells_.glyph[at]));
-        }
+        EraseOrWrite(i, e, s, f, p, here);
       }
     }
     if (idle >= kInfinity) return;
@@ -271,6 +252,42 @@ class RowSearch {
     const bool ok = erased ? cells_.erasable[static_cast<std::size_t>(i)]
                            : cells_.right[static_cast<std::size_t>(i)];
     if (ok) Lower(free_[Index(i + 1, std::max(e, i), s, f)], idle);
+  }
+
+  // From a stroke at column i in pen p, reached for `here`: an erase or a write.
+  void EraseOrWrite(int i, int e, int s, int f, int p, int here) {
+    const int w = cells_.width;
+    // EL 0 and ECH leave the cursor where it is.
+    Lower(Stroke(i, w, s, f, p), here + 3);
+    for (int n = 1; i + n - 1 <= w; ++n) {
+      const int end = std::max(e, i + n - 1);
+      Lower(Stroke(i, end, s, f, p), here + Csi(n));
+    }
+    // Writing the cell, right, in this pen; or any glyph at all, a byte at least, just
+    // to get past it, when a later stroke puts it right (in a pen and from an arrival
+    // not counted) or an erase does (not counted either: it may blank many).
+    const auto at = static_cast<std::size_t>(i);
+    const int next_e = std::max(e, i);
+    if (cells_.draws[at][static_cast<std::size_t>(p)]) {
+      Lower(Stroke(i + 1, next_e, s, f, p), here + cells_.glyph[at]);
+    } else {
+      Lower(Stroke(i + 1, next_e, s, f, p),
+            here + 1 + (cells_.erasable[at] ? 0 : cells_.glyph[at]));
+    }
+  }
+
+  // The stroke the start's moves lead to, reached for `cost`, does something before the
+  // cursor moves on, unless it is the last: one that did nothing would let the next stroke
+  // arrive for a byte, where the moves from the start to it cost what they cost.
+  void FromStart(int i, int e, int f, int cost) {
+    const int p = ends_.start_pen;
+    for (int q = 0; q < pens_; ++q) {
+      if (q != p)
+        Lower(Stroke(i, e, 1, f, q),
+              cost + sgr_[static_cast<std::size_t>(p)][static_cast<std::size_t>(q)]);
+    }
+    if (f == 0) Lower(free_[Index(i, e, 1, 1)], cost + ends_.to_final[i]);
+    EraseOrWrite(i, e, 1, f, p, cost);
   }
 
   const RowCells& cells_;

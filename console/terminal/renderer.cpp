@@ -21,6 +21,10 @@ constexpr int kShortestColumn = 3;
 // The most rows with changes whose every order is tried: 24 orders.
 constexpr std::size_t kMostRowsReordered = 4;
 
+// Drawing in a pass of their own the glyphs of one pen is tried only where the changed
+// glyphs change pen once in this many at most.
+constexpr int kFewestGlyphsAPenChange = 3;
+
 // One bit a column, with a column of none on each side.
 using Columns = std::bitset<kColumns + 2>;
 
@@ -69,7 +73,12 @@ class Painter {
         if (!Changed(column, row)) continue;
         ++changes_.count[row];
         changes_.last[row] = column;
-        if (!IsBlank(next.at(column, row).code)) glyphs[row].set(static_cast<std::size_t>(column));
+        const Cell& cell = next.at(column, row);
+        if (IsBlank(cell.code)) continue;
+        glyphs[row].set(static_cast<std::size_t>(column));
+        glyph_pens_.set(cell.attribute);
+        if (column > 1 && cell.attribute != next.at(column - 1, row).attribute) ++pen_switches_;
+        ++glyph_count_;
       }
     }
     has_columns_ = HasColumns(glyphs);
@@ -107,6 +116,23 @@ class Painter {
       if (changes_.count[row] > 0) rows.push_back(row);
     }
     return rows;
+  }
+
+  // Leaves the changed glyphs drawn in `pen` for later (-1: none left): a listing of
+  // labels and bright numbers takes two ESC[7C a number that way, a pass in each pen, where
+  // drawn in turn each number costs ESC[1m and ESC[m and the blanks around it.
+  void Defer(int pen) {
+    deferred_ = pen;
+    erased_below_ = false;
+    CountChanges();
+  }
+
+  // The attributes the frame's changed glyphs take, as it was started, where a pass in
+  // each may pay: where the pen changes every few glyphs, a move over each glyph of
+  // another pen costs as much as the SGR it saves.
+  std::bitset<256> PensForPasses() const {
+    return pen_switches_ * kFewestGlyphsAPenChange <= glyph_count_ ? glyph_pens_
+                                                                   : std::bitset<256>{};
   }
 
   // Whether the frame has glyphs for PaintColumns to draw, as it was started.
@@ -218,7 +244,26 @@ class Painter {
   }
 
   bool Changed(int column, int row) const {
-    return !LookTheSame(image_.at(column, row), next_->at(column, row));
+    const Cell& shown = image_.at(column, row);
+    const Cell& wanted = next_->at(column, row);
+    return !(shown == wanted) && !Deferred(column, row) && !LookTheSame(shown, wanted);
+  }
+
+  bool Deferred(int column, int row) const {
+    if (deferred_ < 0) return false;
+    const Cell& cell = next_->at(column, row);
+    return cell.attribute == deferred_ && !IsBlank(cell.code);
+  }
+
+  void CountChanges() {
+    changes_ = RowChanges{};
+    for (int row = 1; row <= kRows; ++row) {
+      for (int column = 1; column <= kColumns; ++column) {
+        if (!Changed(column, row)) continue;
+        ++changes_.count[row];
+        changes_.last[row] = column;
+      }
+    }
   }
 
   // A blank in the terminal's default background, which an erase leaves behind.
@@ -427,6 +472,7 @@ class Painter {
     for (int c = column + 1; c <= kColumns; ++c) {
       const Cell& later = next_->at(c, row);
       if (IsBlank(later.code)) continue;
+      if (Deferred(c, row)) break;
       if (Draws(later.attribute, cell)) return later.attribute;
       break;
     }
@@ -468,6 +514,10 @@ class Painter {
   bool jumped_ = false;
   bool erased_below_ = false;
   bool has_columns_ = false;
+  std::bitset<256> glyph_pens_;
+  int pen_switches_ = 0;  // changed glyphs in another attribute than the cell before
+  int glyph_count_ = 0;
+  int deferred_ = -1;  // the attribute whose glyphs wait for a pass of their own
 };
 
 }  // namespace
@@ -506,6 +556,14 @@ Painter Paint(Painter painter, const Frame& next, const std::vector<int>& order)
   return Paint(std::move(painter), next, false);
 }
 
+// The same in two passes: every change but the glyphs in `pen`, then those.
+Painter PaintInPasses(Painter painter, const Frame& next, std::uint8_t pen) {
+  painter.Defer(pen);
+  for (int row = 1; row <= kRows && !painter.erased_below(); ++row) painter.PaintRow(row);
+  painter.Defer(-1);
+  return Paint(std::move(painter), next, false);
+}
+
 // The shortest of drawing `next` row by row, drawing the sides of its boxes first, where it
 // has any, and, where it changes a few rows only, drawing those in every other order: a
 // report that changes rows 1, 5 and 6 may be shorter as 5, 1, 6, where a move straight down
@@ -517,6 +575,13 @@ Painter Paint(const TerminalImage& shown, const Frame& next, const RenderOptions
     if (other.size() < best.size()) best = std::move(other);
   };
   if (start.has_columns()) consider(Paint(start, next, true));
+  const std::bitset<256> pens = start.PensForPasses();
+  if (pens.count() > 1) {
+    for (int pen = 0; pen < 256; ++pen) {
+      if (pens.test(static_cast<std::size_t>(pen)))
+        consider(PaintInPasses(start, next, static_cast<std::uint8_t>(pen)));
+    }
+  }
   std::vector<int> order = start.RowsToOrder();
   if (order.size() < 2 || order.size() > kMostRowsReordered) return best;
   while (std::next_permutation(order.begin(), order.end())) consider(Paint(start, next, order));

@@ -454,6 +454,20 @@ const AfterFrameCase kAfterFrameCases[] = {
        CursorAt(f, 9, 3);
      },
      "\x1b[1mx\x1b[maby"},
+    {"LabelsAndBrightNumbersTakeAPassEach", [](Frame&) {},
+     [](Frame& f) {
+       // "a: 123  b: 123  ..." as a listing has them: a pen change either side of each
+       // number costs more than a move over it in each pass.
+       for (int entry = 0; entry < 5; ++entry) {
+         const int c = 1 + entry * 9;
+         Put(f, c, 1, static_cast<std::uint8_t>('a' + entry));
+         Put(f, c + 1, 1, ':');
+         for (int d = 0; d < 3; ++d) Put(f, c + 3 + d, 1, static_cast<std::uint8_t>('1' + d), 0x0F);
+       }
+       CursorAt(f, 1, 2);
+     },
+     "a:\x1b[7Cb:\x1b[7Cc:\x1b[7Cd:\x1b[7Ce:\x1b[4G"
+     "\x1b[1m123\x1b[6C123\x1b[6C123\x1b[6C123\x1b[6C123\n\r"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Renderer, RenderAfterAFrame, ::testing::ValuesIn(kAfterFrameCases),
