@@ -556,18 +556,21 @@ Painter Paint(Painter painter, const Frame& next, const std::vector<int>& order)
   return Paint(std::move(painter), next, false);
 }
 
-// The same in two passes: every change but the glyphs in `pen`, then those.
-Painter PaintInPasses(Painter painter, const Frame& next, std::uint8_t pen) {
+// The same in two passes: every change but the glyphs in `pen` (with `columns_first`, the
+// sides of its boxes first), then those.
+Painter PaintInPasses(Painter painter, const Frame& next, std::uint8_t pen, bool columns_first) {
   painter.Defer(pen);
+  if (columns_first) painter.PaintColumns();
   for (int row = 1; row <= kRows && !painter.erased_below(); ++row) painter.PaintRow(row);
   painter.Defer(-1);
   return Paint(std::move(painter), next, false);
 }
 
 // The shortest of drawing `next` row by row, drawing the sides of its boxes first, where it
-// has any, and, where it changes a few rows only, drawing those in every other order: a
-// report that changes rows 1, 5 and 6 may be shorter as 5, 1, 6, where a move straight down
-// takes the cursor from row 1 to row 6.
+// has any, in two passes by pen, where its pen changes are few enough, and, where it
+// changes a few rows only, drawing those in every other order: a report that changes rows
+// 1, 5 and 6 may be shorter as 5, 1, 6, where a move straight down takes the cursor from
+// row 1 to row 6.
 Painter Paint(const TerminalImage& shown, const Frame& next, const RenderOptions& options) {
   const Painter start(shown, next, options);
   Painter best = Paint(start, next, false);
@@ -578,8 +581,10 @@ Painter Paint(const TerminalImage& shown, const Frame& next, const RenderOptions
   const std::bitset<256> pens = start.PensForPasses();
   if (pens.count() > 1) {
     for (int pen = 0; pen < 256; ++pen) {
-      if (pens.test(static_cast<std::size_t>(pen)))
-        consider(PaintInPasses(start, next, static_cast<std::uint8_t>(pen)));
+      if (!pens.test(static_cast<std::size_t>(pen))) continue;
+      const auto deferred = static_cast<std::uint8_t>(pen);
+      consider(PaintInPasses(start, next, deferred, false));
+      if (start.has_columns()) consider(PaintInPasses(start, next, deferred, true));
     }
   }
   std::vector<int> order = start.RowsToOrder();

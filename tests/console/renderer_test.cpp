@@ -454,6 +454,27 @@ const AfterFrameCase kAfterFrameCases[] = {
        CursorAt(f, 9, 3);
      },
      "\x1b[1mx\x1b[maby"},
+    {"BrightBoxAndHotKeysGoFirstTheirSidesDownTheirColumns", [](Frame&) {},
+     [](Frame& f) {
+       // A menu: a bright box, a bright hot key beside its left side and dim text after. The
+       // bright pass takes the right side down its column; each line's text is then a move
+       // and the text, where drawn along with the rest it takes two pen changes and a move.
+       for (int c = 1; c <= 20; ++c) Put(f, c, 1, 0xB1, 0x0F), Put(f, c, 6, 0xB1, 0x0F);
+       for (int row = 2; row <= 5; ++row) {
+         Put(f, 1, row, 0xB1, 0x0F);
+         Put(f, 2, row, static_cast<std::uint8_t>('A' + row), 0x0F);
+         for (int c = 3; c <= 7; ++c) Put(f, c, row, 'x');
+         Put(f, 20, row, 0xB1, 0x0F);
+       }
+       CursorAt(f, 1, 1);
+     },
+     "\n\x1b[20G\x1b[1m\u2592\n\b\u2592\n\b\u2592\n\b\u2592\x1b[H"
+     "\u2592\u2592\u2592\u2592\u2592\u2592\u2592\u2592\u2592\u2592\u2592\u2592\u2592\u2592\u2592"
+     "\u2592\u2592\u2592\u2592\u2592"
+     "\n\r\u2592C\n\r\u2592D\n\r\u2592E\n\r\u2592F\n\r"
+     "\u2592\u2592\u2592\u2592\u2592\u2592\u2592\u2592\u2592\u2592\u2592\u2592\u2592\u2592\u2592"
+     "\u2592\u2592\u2592\u2592\u2592"
+     "\x1b[2;3H\x1b[mxxxxx\n\x1b[3Gxxxxx\n\x1b[3Gxxxxx\n\x1b[3Gxxxxx\x1b[H"},
     {"LabelsAndBrightNumbersTakeAPassEach", [](Frame&) {},
      [](Frame& f) {
        // "a: 123  b: 123  ..." as a listing has them: a pen change either side of each
