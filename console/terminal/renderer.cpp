@@ -28,6 +28,13 @@ constexpr int kFewestGlyphsAPenChange = 3;
 // One bit a column, with a column of none on each side.
 using Columns = std::bitset<kColumns + 2>;
 
+// LookTheSame, where the painter can inline it.
+bool SameLook(const Cell& shown, const Cell& wanted) {
+  if (IsBlank(shown.code) != IsBlank(wanted.code)) return false;
+  if (IsBlank(shown.code)) return Background(shown.attribute) == Background(wanted.attribute);
+  return shown == wanted;
+}
+
 // Whether a cell drawn in `pen` looks as `cell` should: a blank shows only its background.
 bool Draws(std::uint8_t pen, const Cell& cell) {
   return pen == cell.attribute ||
@@ -206,17 +213,14 @@ class Painter {
   // The rest of the row from the changed blank at `column` drawn twice, as it is and after
   // an EL there (which then needs only the cells that are not blank), and the shorter kept.
   void DrawRestOfRowTheShorterWay(int column, int row) {
-    Painter as_is = *this;
-    as_is.out_.clear();
-    as_is.PaintFrom(column, row, false);
+    std::string out = std::move(out_);
+    out_.clear();
     Painter erased = *this;
-    erased.out_.clear();
     erased.ApplyErase(Erase{Erase::Kind::kLine}, column, row);
     erased.PaintFrom(column, row, false);
-    Painter& shorter = erased.out_.size() < as_is.out_.size() ? erased : as_is;
-    std::string out = std::move(out_);
-    out += shorter.out_;
-    *this = std::move(shorter);
+    PaintFrom(column, row, false);
+    if (erased.out_.size() < out_.size()) *this = std::move(erased);
+    out += out_;
     out_ = std::move(out);
   }
 
@@ -246,7 +250,7 @@ class Painter {
   bool Changed(int column, int row) const {
     const Cell& shown = image_.at(column, row);
     const Cell& wanted = next_->at(column, row);
-    return !(shown == wanted) && !Deferred(column, row) && !LookTheSame(shown, wanted);
+    return !(shown == wanted) && !Deferred(column, row) && !SameLook(shown, wanted);
   }
 
   bool Deferred(int column, int row) const {
@@ -522,11 +526,7 @@ class Painter {
 
 }  // namespace
 
-bool LookTheSame(const Cell& shown, const Cell& wanted) {
-  if (IsBlank(shown.code) != IsBlank(wanted.code)) return false;
-  if (IsBlank(shown.code)) return Background(shown.attribute) == Background(wanted.attribute);
-  return shown == wanted;
-}
+bool LookTheSame(const Cell& shown, const Cell& wanted) { return SameLook(shown, wanted); }
 
 std::string SelectGraphicRendition(std::uint8_t attribute, const RenderOptions& options) {
   return SgrFromReset(attribute, options.startup_attribute);
@@ -571,14 +571,15 @@ Painter PaintInPasses(Painter painter, const Frame& next, std::uint8_t pen, bool
 // changes a few rows only, drawing those in every other order: a report that changes rows
 // 1, 5 and 6 may be shorter as 5, 1, 6, where a move straight down takes the cursor from
 // row 1 to row 6.
-Painter Paint(const TerminalImage& shown, const Frame& next, const RenderOptions& options) {
+Painter Paint(const TerminalImage& shown, const Frame& next, const RenderOptions& options,
+              bool passes) {
   const Painter start(shown, next, options);
   Painter best = Paint(start, next, false);
   const auto consider = [&best](Painter other) {
     if (other.size() < best.size()) best = std::move(other);
   };
   if (start.has_columns()) consider(Paint(start, next, true));
-  const std::bitset<256> pens = start.PensForPasses();
+  const std::bitset<256> pens = passes ? start.PensForPasses() : std::bitset<256>{};
   if (pens.count() > 1) {
     for (int pen = 0; pen < 256; ++pen) {
       if (!pens.test(static_cast<std::size_t>(pen))) continue;
@@ -593,41 +594,51 @@ Painter Paint(const TerminalImage& shown, const Frame& next, const RenderOptions
   return best;
 }
 
-// Whether clearing the screen and drawing `next` afresh might beat `direct` bytes: only
-// when many cells must go blank (else the direct way, which sends only what changed, is
-// as short), and when `next`'s glyphs (all but its blanks in the default colours) and the
-// clear itself come to fewer bytes.
-bool WorthClearing(const Frame& shown, const Frame& next, const RenderOptions& options,
-                   std::size_t direct) {
-  constexpr int kFewestBlanked = kColumns / 2;
-  std::size_t bytes = 4;
+// What clearing the screen and drawing `next` afresh comes to: the cells that must go
+// blank, and at least the bytes of `next`'s glyphs (all but its blanks in the default
+// colours) and of the clear itself.
+struct Afresh {
   int blanked = 0;
+  std::size_t bytes = 4;
+
+  // Only when many cells must go blank is a clear tried (else the direct way, which sends
+  // only what changed, is as short).
+  bool Tried() const { return blanked >= kColumns / 2; }
+  // And only when those bytes are fewer than the direct way's.
+  bool Worth(std::size_t direct) const { return Tried() && bytes < direct; }
+};
+
+Afresh CountAfresh(const Frame& shown, const Frame& next, const RenderOptions& options) {
+  Afresh afresh;
   for (std::size_t i = 0; i < next.cells.size(); ++i) {
     const Cell& cell = next.cells[i];
     const char32_t cp = kCp437ToUnicode[cell.code];
     if (cp == U' ' && Background(cell.attribute) == Background(options.startup_attribute)) {
-      if (!LookTheSame(shown.cells[i], cell)) ++blanked;
+      if (!SameLook(shown.cells[i], cell)) ++afresh.blanked;
       continue;
     }
-    bytes += options.ascii_stand_ins || cp < 0x80 ? 1 : cp < 0x800 ? 2 : 3;
+    afresh.bytes += options.ascii_stand_ins || cp < 0x80 ? 1 : cp < 0x800 ? 2 : 3;
   }
-  return blanked >= kFewestBlanked && bytes < direct;
+  return afresh;
 }
 
 }  // namespace
 
 std::string Render(TerminalImage& shown, const Frame& next, const RenderOptions& options) {
-  Painter painter = Paint(shown, next, options);
+  const Afresh afresh = CountAfresh(shown.frame, next, options);
+  // The passes by pen pay where glyphs are most of the bytes: where a clear is tried they
+  // are tried after it, not over the erases of the direct way.
+  Painter painter = Paint(shown, next, options, !afresh.Tried());
   std::string bytes = painter.Take();
   TerminalImage image = painter.Image();
   int runs = painter.runs();
-  if (WorthClearing(shown.frame, next, options, bytes.size())) {
+  if (afresh.Worth(bytes.size())) {
     // Much of the screen goes blank: clearing it (ED 2 in the default colours, the cursor
     // staying put) and drawing what is left may be shorter.
     TerminalImage cleared{BlankFrame(options.startup_attribute), options.startup_attribute};
     cleared.frame.cursor_column = shown.frame.cursor_column;
     cleared.frame.cursor_row = shown.frame.cursor_row;
-    Painter redraw = Paint(cleared, next, options);
+    Painter redraw = Paint(cleared, next, options, true);
     std::string clear =
         ShortestSgr(shown.pen, options.startup_attribute, options.startup_attribute) + "\x1b[2J" +
         redraw.Take();
