@@ -626,8 +626,8 @@ Afresh CountAfresh(const Frame& shown, const Frame& next, const RenderOptions& o
 
 std::string Render(TerminalImage& shown, const Frame& next, const RenderOptions& options) {
   const Afresh afresh = CountAfresh(shown.frame, next, options);
-  // The passes by pen pay where glyphs are most of the bytes: where a clear is tried they
-  // are tried after it, not over the erases of the direct way.
+  // The passes by pen pay where glyphs are most of the bytes: where many cells go blank
+  // they are tried only in the drawing after a clear, not over the direct way's erases.
   Painter painter = Paint(shown, next, options, !afresh.Tried());
   std::string bytes = painter.Take();
   TerminalImage image = painter.Image();
