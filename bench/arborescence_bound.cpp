@@ -162,6 +162,19 @@ ByErase ArborescenceBoundParts(const Screen& from, std::uint8_t pen, const Scree
   return ByErase{plain, std::max(plain, written)};
 }
 
+long long ArborescenceWritingEverything(const Screen& from, std::uint8_t pen, const Screen& to,
+                                        std::uint8_t startup, int most_cells, int rounds) {
+  std::vector<Wanted> cells;
+  for (const auto& run : GlyphRuns(from, to)) cells.insert(cells.end(), run.begin(), run.end());
+  const std::vector<Wanted> blanks = WantedBlanks(from, to);
+  cells.insert(cells.end(), blanks.begin(), blanks.end());
+  if (static_cast<int>(cells.size()) > most_cells) return 0;
+  std::sort(cells.begin(), cells.end(), RowMajor);
+  PenCosts pens(startup);
+  Travels travels(to.width, to.height);
+  return Solve(Steps(from, pen, to, pens, travels, std::move(cells)), rounds);
+}
+
 std::size_t ArborescenceBoundBytes(const Screen& from, std::uint8_t pen, const Screen& to,
                                    std::uint8_t startup, int most_cells, int rounds) {
   return Combined(ArborescenceBoundParts(from, pen, to, startup, most_cells, rounds));

@@ -26,6 +26,11 @@ namespace bench {
 ByErase ArborescenceBoundParts(const Screen& from, std::uint8_t pen, const Screen& to,
                                std::uint8_t startup, int most_cells = 200, int rounds = 120);
 
+// The bound above for sequences that send no erase, alone (0 beyond `most_cells`).
+long long ArborescenceWritingEverything(const Screen& from, std::uint8_t pen, const Screen& to,
+                                        std::uint8_t startup, int most_cells = 200,
+                                        int rounds = 120);
+
 std::size_t ArborescenceBoundBytes(const Screen& from, std::uint8_t pen, const Screen& to,
                                    std::uint8_t startup, int most_cells = 200, int rounds = 120);
 

@@ -226,6 +226,18 @@ ByErase AssignmentBoundParts(const Screen& from, std::uint8_t pen, const Screen&
   return ByErase{plain, std::max(plain, written)};
 }
 
+long long AssignmentWritingEverything(const Screen& from, std::uint8_t pen, const Screen& to,
+                                      std::uint8_t startup, int most_cells) {
+  std::vector<Wanted> cells;
+  for (const auto& run : GlyphRuns(from, to)) cells.insert(cells.end(), run.begin(), run.end());
+  const std::vector<Wanted> blanks = WantedBlanks(from, to);
+  cells.insert(cells.end(), blanks.begin(), blanks.end());
+  std::sort(cells.begin(), cells.end(), RowMajor);
+  PenCosts pens(startup);
+  Travels travels(to.width, to.height);
+  return Solve(from, pen, to, pens, travels, std::move(cells), most_cells);
+}
+
 std::size_t AssignmentBoundBytes(const Screen& from, std::uint8_t pen, const Screen& to,
                                  std::uint8_t startup, int most_cells) {
   return Combined(AssignmentBoundParts(from, pen, to, startup, most_cells));

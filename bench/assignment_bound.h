@@ -33,6 +33,10 @@ namespace bench {
 ByErase AssignmentBoundParts(const Screen& from, std::uint8_t pen, const Screen& to,
                              std::uint8_t startup, int most_cells = 300);
 
+// The bound above for sequences that send no erase, alone.
+long long AssignmentWritingEverything(const Screen& from, std::uint8_t pen, const Screen& to,
+                                      std::uint8_t startup, int most_cells = 300);
+
 // The bound above for turning `from` (drawing in `pen`, cursor at `from`'s) into `to`. The
 // Hungarian search takes the cells themselves up to `most_cells` of them (n^3 steps), else
 // their runs.

@@ -6,6 +6,7 @@
 
 #include "bench/arborescence_bound.h"
 #include "bench/assignment_bound.h"
+#include "bench/erase_plans.h"
 #include "bench/tour_bound.h"
 #include "console/cp437.h"
 #include "console/terminal/pen.h"
@@ -455,8 +456,10 @@ class Bound {
 
 }  // namespace
 
-std::size_t LowerBoundBytes(const Screen& from, std::uint8_t pen, const Screen& to,
-                            std::uint8_t startup) {
+namespace {
+
+// The orders of the last writes, taken together.
+ByErase Writes(const Screen& from, std::uint8_t pen, const Screen& to, std::uint8_t startup) {
   // The orders of the writes split the same way on erases: each side takes the larger.
   ByErase writes =
       Larger(TourBoundParts(from, pen, to, startup), AssignmentBoundParts(from, pen, to, startup));
@@ -464,7 +467,39 @@ std::size_t LowerBoundBytes(const Screen& from, std::uint8_t pen, const Screen& 
   // which the arborescence, a relaxation of it, cannot beat.
   if (WantedCount(from, to) > kTourCells)
     writes = Larger(writes, ArborescenceBoundParts(from, pen, to, startup));
-  return std::max(static_cast<std::size_t>(Bound(from, pen, to, startup).Run()), Combined(writes));
+  return writes;
+}
+
+// For a plan of erases, each writing bound over the cells it leaves to be written.
+long long WritingEverything(const Screen& from, std::uint8_t pen, const Screen& to,
+                            std::uint8_t startup) {
+  long long most = std::max(TourBoundParts(from, pen, to, startup).no_erase,
+                            AssignmentWritingEverything(from, pen, to, startup));
+  if (WantedCount(from, to) > kTourCells)
+    most = std::max(most, ArborescenceWritingEverything(from, pen, to, startup));
+  return most;
+}
+
+// The quickest of them, to choose which plans the others price.
+long long WritingEverythingQuickly(const Screen& from, std::uint8_t pen, const Screen& to,
+                                   std::uint8_t startup) {
+  return AssignmentWritingEverything(from, pen, to, startup);
+}
+
+}  // namespace
+
+std::size_t LowerBoundBytes(const Screen& from, std::uint8_t pen, const Screen& to,
+                            std::uint8_t startup) {
+  const ByErase writes = Writes(from, pen, to, startup);
+  // Sequences that send no erase, and those that do, by the rows their erases reach.
+  const long long plain = std::max(writes.any, writes.no_erase);
+  const long long erasing = plain <= writes.any + 3
+                                ? writes.any + 3
+                                : ErasePlansBound(from, pen, to, startup, WritingEverythingQuickly,
+                                                  WritingEverything, writes.any);
+  const long long either = std::max(writes.any, std::min(plain, erasing));
+  return std::max(static_cast<std::size_t>(Bound(from, pen, to, startup).Run()),
+                  static_cast<std::size_t>(either));
 }
 
 }  // namespace bench

@@ -41,9 +41,10 @@ Screen ScreenOf(const console::Frame& frame);
 
 // Fewer bytes than this cannot turn a terminal showing `from` (drawing in `pen`, cursor at
 // `from`'s) into one showing `to` with the cursor at `to`'s. `startup` is SGR 0's attribute.
-// The larger of the row search above and the two orders of the writes (bench/tour_bound.h,
-// bench/assignment_bound.h), which split on erases alike and so are taken together: the
-// larger of the two for sequences with an erase, and for those without.
+// The larger of the row search above and the orders of the writes (bench/tour_bound.h,
+// bench/assignment_bound.h, bench/arborescence_bound.h), which split on erases alike and so
+// are taken together: the larger of them for sequences without an erase, and for those with
+// one, the least over the rows their erases may reach (bench/erase_plans.h).
 std::size_t LowerBoundBytes(const Screen& from, std::uint8_t pen, const Screen& to,
                             std::uint8_t startup);
 
