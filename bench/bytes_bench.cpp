@@ -1,8 +1,9 @@
 // Bytes sent to the terminal for every change of every journey: our renderer (bare, and on a
 // terminal with synchronized output) beside ncurses (with the stock xterm-256color terminfo
-// and with a lean one), beside a proven lower bound (bench/lower_bound.h) and beside the
-// best encoding found (ours, or the top-down search of bench/floor.h, straight or after a
-// clear); then the seconds the heaviest change of each journey takes on a slow serial link.
+// and with a lean one), beside a proven lower bound (bench/lower_bound.h, or the true fewest
+// bytes where the search of bench/exact_bytes.h ends) and beside the best encoding found
+// (ours, or the top-down search of bench/floor.h, straight or after a clear); then the
+// seconds the heaviest change of each journey takes on a slow serial link.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <map>
 #include <string>
 
+#include "bench/exact_bytes.h"
 #include "bench/floor.h"
 #include "bench/journeys.h"
 #include "bench/lower_bound.h"
@@ -21,6 +23,10 @@
 namespace {
 
 constexpr double kBoundMargin = 1.10;
+
+// The states the exact search may keep for one change before the bench takes the proven
+// bound alone: enough for the changes of a few dozen cells, about 6 s over all the journeys.
+constexpr std::size_t kExactSearchStates = 400000;
 
 // The journeys measured, in the order printed: whole journeys (bar ticks left out) against
 // ncurses with the stock terminfo.
@@ -101,10 +107,14 @@ std::vector<Counts> Count(const bench::Journey& journey) {
     Counts c;
     c.stock = stock[i];
     c.lean = lean[i];
-    c.bound = bench::LowerBoundBytes(bench::ScreenOf(change.from), shown.pen,
-                                     bench::ScreenOf(change.to), startup);
+    const bench::Screen from = bench::ScreenOf(change.from);
+    const bench::Screen to = bench::ScreenOf(change.to);
+    c.bound = bench::LowerBoundBytes(from, shown.pen, to, startup);
     const std::uint8_t pen = shown.pen;
     c.ours = console::Render(shown, change.to, bare).size();
+    // With our bytes as the budget the exact search gives the optimum itself, where it ends.
+    if (const auto exact = bench::ExactBytes(from, pen, to, startup, c.ours, kExactSearchStates))
+      c.bound = std::max(c.bound, *exact);
     c.synced = console::Render(shown_synced, change.to, synced).size();
     c.best = BestFound(change, pen, startup, c.ours);
     if (c.bound > c.best) {
