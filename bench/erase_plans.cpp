@@ -49,8 +49,8 @@ class Plans {
           if (!ByEd(blank_rows_[k], below, above)) open |= 1u << k;
         }
         for (unsigned rows = open;; rows = (rows - 1) & open) {
-          const int bytes = (below != kNone ? 3 : 0) + (above != kNone ? 4 : 0) +
-                            3 * std::popcount(rows);
+          const int bytes =
+              (below != kNone ? 3 : 0) + (above != kNone ? 4 : 0) + 3 * std::popcount(rows);
           if (bytes > 0) out.push_back(Plan{below, above, rows, bytes});
           if (static_cast<int>(out.size()) > most) return {};
           if (rows == 0) break;
@@ -65,8 +65,8 @@ class Plans {
   Screen Seen(const Plan& plan) const {
     Screen seen = from_;
     for (int r = 1; r <= to_.height; ++r) {
-      const bool wiped = (plan.below != kNone && r > plan.below) ||
-                         (plan.above != kNone && r < plan.above);
+      const bool wiped =
+          (plan.below != kNone && r > plan.below) || (plan.above != kNone && r < plan.above);
       const bool reached = wiped || ByEd(r, plan.below, plan.above) || Reached(plan, r);
       for (int c = 1; c <= to_.width; ++c) {
         const console::Cell& want = to_.at(c, r);
@@ -119,8 +119,8 @@ long long ErasePlansBound(const Screen& from, std::uint8_t pen, const Screen& to
   std::vector<std::pair<long long, std::size_t>> priced;  // quick price, plan
   for (std::size_t k = 0; k < all.size(); ++k) {
     const Plan& plan = all[k];
-    priced.emplace_back(plan.bytes + std::max(writes_any, quick(plans.Seen(plan), pen, to, startup)),
-                        k);
+    priced.emplace_back(
+        plan.bytes + std::max(writes_any, quick(plans.Seen(plan), pen, to, startup)), k);
   }
   std::sort(priced.begin(), priced.end());
   long long best = std::numeric_limits<long long>::max();

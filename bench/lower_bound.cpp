@@ -490,16 +490,17 @@ long long WritingEverythingQuickly(const Screen& from, std::uint8_t pen, const S
 
 std::size_t LowerBoundBytes(const Screen& from, std::uint8_t pen, const Screen& to,
                             std::uint8_t startup) {
+  const long long rows = Bound(from, pen, to, startup).Run();
   const ByErase writes = Writes(from, pen, to, startup);
-  // Sequences that send no erase, and those that do, by the rows their erases reach.
+  // Sequences that send no erase, and those that do, by the rows their erases reach. The
+  // plans can lift the bound only to the first, and only from over the row search and the
+  // writes of every sequence with an erase.
   const long long plain = std::max(writes.any, writes.no_erase);
-  const long long erasing = plain <= writes.any + 3
+  const long long erasing = plain <= std::max(rows, writes.any + 3)
                                 ? writes.any + 3
                                 : ErasePlansBound(from, pen, to, startup, WritingEverythingQuickly,
                                                   WritingEverything, writes.any);
-  const long long either = std::max(writes.any, std::min(plain, erasing));
-  return std::max(static_cast<std::size_t>(Bound(from, pen, to, startup).Run()),
-                  static_cast<std::size_t>(either));
+  return static_cast<std::size_t>(std::max({rows, writes.any, std::min(plain, erasing)}));
 }
 
 }  // namespace bench

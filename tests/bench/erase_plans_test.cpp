@@ -79,7 +79,8 @@ TEST(ErasePlansLimit, BeyondTheMostPlansOnlyTheFloor) {
   Screen from = Blank(20, 12);
   Screen to = Blank(20, 12);
   for (const int row : {2, 4, 6, 8, 10}) Put(from, row, "abcdefghij");
-  for (const int row : {1, 3, 5, 7, 9, 11}) Put(from, row, "abcdefghij"), Put(to, row, "abcdefghij");
+  for (const int row : {1, 3, 5, 7, 9, 11})
+    Put(from, row, "abcdefghij"), Put(to, row, "abcdefghij");
   EXPECT_EQ(ErasePlansBound(from, kPen, to, kPen, Nothing, TwoBytesACell, 0, 8), 3);
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <queue>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -275,5 +276,24 @@ class Search {
   std::vector<std::vector<int>> sgr_;
   std::vector<std::vector<Step>> moves_;
 };
+
+// Where a search starts: a screen (the first start the all-blank one, the others drawn at
+// random), the cursor and the pen.
+struct Start {
+  long long screen;
+  int column;
+  int row;
+  int pen;
+};
+
+inline Start RandomStart(std::mt19937& random, int k, long long screens, int width, int height,
+                         int pens) {
+  Start s{};
+  s.screen = k == 0 ? 0 : std::uniform_int_distribution<long long>(0, screens - 1)(random);
+  s.column = std::uniform_int_distribution<int>(1, width)(random);
+  s.row = std::uniform_int_distribution<int>(1, height)(random);
+  s.pen = std::uniform_int_distribution<int>(0, pens - 1)(random);
+  return s;
+}
 
 }  // namespace bench::exhaustive

@@ -208,12 +208,8 @@ TEST_P(LowerBoundExhaustive, NeverExceedsTheTrueOptimum) {
   long long tight = 0;
   std::vector<long long> reaches(std::size(kBounds), 0);
   for (int k = 0; k < tc.starts; ++k) {
-    const long long start =
-        k == 0 ? 0 : std::uniform_int_distribution<long long>(0, screens - 1)(random);
-    const int c0 = std::uniform_int_distribution<int>(1, tc.width)(random);
-    const int r0 = std::uniform_int_distribution<int>(1, tc.height)(random);
-    const int pen =
-        std::uniform_int_distribution<int>(0, static_cast<int>(tc.attributes.size()) - 1)(random);
+    const auto [start, c0, r0, pen] = exhaustive::RandomStart(
+        random, k, screens, tc.width, tc.height, static_cast<int>(tc.attributes.size()));
     const std::uint8_t attribute = tc.attributes[static_cast<std::size_t>(pen)];
     const std::vector<std::uint8_t> dist = search.From(start, c0, r0, pen);
     const Screen from = search.ScreenFrom(start, c0, r0);
