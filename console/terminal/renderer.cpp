@@ -25,6 +25,10 @@ constexpr std::size_t kMostRowsReordered = 4;
 // glyphs change pen once in this many at most.
 constexpr int kFewestGlyphsAPenChange = 3;
 
+// The widest gap of blanks between two glyphs of a deferred pen that its pass draws: a
+// wider one it passes with a move (`ESC[4C`) for no more bytes.
+constexpr int kWidestDeferredGap = 3;
+
 // One bit a column, with a column of none on each side.
 using Columns = std::bitset<kColumns + 2>;
 
@@ -256,7 +260,28 @@ class Painter {
   bool Deferred(int column, int row) const {
     if (deferred_ < 0) return false;
     const Cell& cell = next_->at(column, row);
-    return cell.attribute == deferred_ && !IsBlank(cell.code);
+    if (!IsBlank(cell.code)) return cell.attribute == deferred_;
+    return Draws(static_cast<std::uint8_t>(deferred_), cell) && BetweenDeferred(column, row);
+  }
+
+  // Whether the blank at `column` lies in a gap of a few blanks between glyphs of the
+  // deferred pen: the pass that draws them writes it on its way for a byte, where a pass
+  // of its own would have to come to it (a space between two bright words).
+  bool BetweenDeferred(int column, int row) const {
+    const auto deferred_glyph = [this, row](int c) {
+      const Cell& cell = next_->at(c, row);
+      return !IsBlank(cell.code) && cell.attribute == deferred_;
+    };
+    int left = column - 1, right = column + 1;
+    while (left >= 1 && IsBlank(next_->at(left, row).code)) --left;
+    while (right <= kColumns && IsBlank(next_->at(right, row).code)) ++right;
+    return right - left - 1 <= kWidestDeferredGap && left >= 1 && right <= kColumns &&
+           deferred_glyph(left) && deferred_glyph(right);
+  }
+
+  // A cell the deferred pass will draw whatever this one leaves in it.
+  bool DrawnLater(int column, int row) const {
+    return Deferred(column, row) && !SameLook(image_.at(column, row), next_->at(column, row));
   }
 
   void CountChanges() {
@@ -300,7 +325,9 @@ class Painter {
   // Rewriting the cells from `from` (the cursor's column, or the first after a CR) up to
   // `column` in some pen instead of `move`, when that and the pen change for `target` are
   // shorter. The pens worth trying: the one drawing now, the one `target` needs, and the one
-  // a cell of the gap that is not blank needs (every such cell must share it).
+  // a cell of the gap that is not blank needs (every such cell must share it). A glyph the
+  // deferred pass draws anyway may go out in any pen: a menu's hotkey letter, drawn bright
+  // later, costs a byte now where `ESC[C` over it costs three.
   void ConsiderRewrite(Move& move, int from, int column, int row, const Cell* target,
                        Rewrite& rewrite) const {
     const bool back = from != column_;  // a CR first
@@ -312,7 +339,7 @@ class Painter {
       if (options_->wide_glyphs && !IsAsciiGlyph(cell.code)) return;
       glyphs += GlyphLength(cell.code);
       if (glyphs > static_cast<int>(move.bytes.size()) + 8) return;
-      if (IsBlank(cell.code)) continue;
+      if (IsBlank(cell.code) || DrawnLater(c, row)) continue;
       if (needs_one && needed != cell.attribute) return;
       needed = cell.attribute;
       needs_one = true;
@@ -325,7 +352,7 @@ class Painter {
                     : PenCost(pen_, target));
     const auto consider = [&](std::uint8_t pen) {
       for (int c = from; c < column; ++c) {
-        if (!Draws(pen, next_->at(c, row))) return;
+        if (!Draws(pen, next_->at(c, row)) && !DrawnLater(c, row)) return;
       }
       const int cost =
           static_cast<int>(vertical.size()) + SgrLength(pen_, pen) + glyphs + PenCost(pen, target);

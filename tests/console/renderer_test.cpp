@@ -475,6 +475,29 @@ const AfterFrameCase kAfterFrameCases[] = {
      "\u2592\u2592\u2592\u2592\u2592\u2592\u2592\u2592\u2592\u2592\u2592\u2592\u2592\u2592\u2592"
      "\u2592\u2592\u2592\u2592\u2592"
      "\x1b[2;3H\x1b[mxxxxx\n\x1b[3Gxxxxx\n\x1b[3Gxxxxx\n\x1b[3Gxxxxx\x1b[H"},
+    {"DimPassWritesOverHotKeysAndBrightPassTakesTheSpaceBetweenItsWords",
+     [](Frame& f) {
+       for (int row = 1; row <= 4; ++row) {
+         for (int c = 1; c <= 9; ++c) Put(f, c, row, 'x');
+       }
+     },
+     [](Frame& f) {
+       // A menu whose hot keys sit inside their words, under a bright title of two words
+       // over the old one's letters. The dim pass writes each hot key for a byte rather
+       // than step over it (`ESC[C`, three) and the bright pass draws it again; that pass
+       // also draws the space between the title's words, which the dim pass leaves to it
+       // (70 bytes before, where each hot key took two pen changes).
+       const char* title = "Abc Def";
+       for (int c = 1; c <= 7; ++c) Put(f, c + 1, 1, static_cast<std::uint8_t>(title[c - 1]), 0x0F);
+       Put(f, 1, 1, ' '), Put(f, 9, 1, ' ');
+       for (int row = 2; row <= 4; ++row) {
+         for (int c = 1; c <= 9; ++c) Put(f, c, row, static_cast<std::uint8_t>('k' + row));
+         Put(f, 3, row, static_cast<std::uint8_t>('K' + row), 0x0F);
+       }
+       CursorAt(f, 1, 1);
+     },
+     "\x1b[K\nmmMmmmmmm\n\rnnNnnnnnn\n\rooOoooooo"
+     "\x1b[;2H\x1b[1mAbc Def\n\x1b[3GM\n\bN\n\bO\x1b[H"},
     {"LabelsAndBrightNumbersTakeAPassEach", [](Frame&) {},
      [](Frame& f) {
        // "a: 123  b: 123  ..." as a listing has them: a pen change either side of each
