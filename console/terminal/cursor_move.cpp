@@ -1,6 +1,33 @@
 #include "console/terminal/cursor_move.h"
 
+#include <algorithm>
+
 namespace console {
+namespace {
+
+int Digits(int n) {
+  int digits = 1;
+  for (; n >= 10; n /= 10) ++digits;
+  return digits;
+}
+
+int CsiLength(int n) { return 3 + (n == 1 ? 0 : Digits(n)); }
+
+int CursorPositionLength(int column, int row) {
+  if (column == 1 && row == 1) return 3;
+  if (column == 1) return 3 + Digits(row);
+  if (row == 1) return 4 + Digits(column);
+  return 4 + Digits(row) + Digits(column);
+}
+
+int VerticalStepLength(int from_row, int to_row) {
+  if (to_row > from_row)
+    return to_row - from_row <= 3 ? to_row - from_row : CsiLength(to_row - from_row);
+  if (to_row == from_row) return 0;
+  return from_row - to_row == 1 ? 2 : CsiLength(from_row - to_row);
+}
+
+}  // namespace
 
 std::string Csi(int n, char final) {
   return "\x1b[" + (n == 1 ? std::string() : std::to_string(n)) + final;
@@ -51,6 +78,22 @@ Move ShortestMove(int from_column, int from_row, int column, int row) {
     consider(Kind::kForward, vertical + Csi(column - from_column, 'C'));
   }
   return best;
+}
+
+int ShortestMoveLength(int from_column, int from_row, int column, int row) {
+  const int rows = row - from_row;
+  const int vertical = VerticalStepLength(from_row, row);
+  const int on = column > 1 ? CsiLength(column - 1) : 0;
+  int best = std::min(
+      {CursorPositionLength(column, row), vertical + CsiLength(column), vertical + 1 + on});
+  if (rows != 0) best = std::min(best, CsiLength(rows > 0 ? rows : -rows) + on);
+  if (from_column == 0) return best;
+  if (column < from_column) {
+    const int back = from_column - column;
+    return std::min(best, vertical + (back <= 3 ? back : CsiLength(back)));
+  }
+  if (column == from_column) return std::min(best, vertical);
+  return std::min(best, vertical + CsiLength(column - from_column));
 }
 
 }  // namespace console

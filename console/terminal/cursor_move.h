@@ -37,4 +37,7 @@ std::string VerticalStep(int from_row, int to_row);
 // the moves that do not start from it. Never a rewrite: the caller knows the cells.
 Move ShortestMove(int from_column, int from_row, int column, int row);
 
+// The bytes of ShortestMove, counted without building it.
+int ShortestMoveLength(int from_column, int from_row, int column, int row);
+
 }  // namespace console

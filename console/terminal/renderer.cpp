@@ -8,6 +8,7 @@
 #include "console/cp437.h"
 #include "console/terminal/ascii_fallback.h"
 #include "console/terminal/pen.h"
+#include "console/terminal/run_order.h"
 
 namespace console {
 namespace {
@@ -20,6 +21,10 @@ constexpr int kShortestColumn = 3;
 
 // The most rows with changes whose every order is tried: 24 orders.
 constexpr std::size_t kMostRowsReordered = 4;
+
+// The most runs of changed cells whose order is searched (a menu's change has some
+// thirty; a listing's hundreds, which its passes by pen serve).
+constexpr std::size_t kMostRunsOrdered = 48;
 
 // Drawing in a pass of their own the glyphs of one pen is tried only where the changed
 // glyphs change pen once in this many at most.
@@ -127,6 +132,44 @@ class Painter {
       if (changes_.count[row] > 0) rows.push_back(row);
     }
     return rows;
+  }
+
+  // The changed cells as runs, each on one row in one pen: blanks join the run before them
+  // where its pen draws them. None where there are more than `most`.
+  std::vector<RunSpan> ChangedRuns(std::size_t most) const {
+    std::vector<RunSpan> runs;
+    for (int row = 1; row <= kRows && runs.size() <= most; ++row) {
+      if (changes_.count[row] == 0) continue;
+      bool open = false;
+      for (int column = 1; column <= changes_.last[row]; ++column) {
+        if (!Changed(column, row)) {
+          open = false;
+          continue;
+        }
+        const Cell& cell = next_->at(column, row);
+        if (open && Draws(runs.back().pen, cell)) {
+          runs.back().last = column;
+          continue;
+        }
+        runs.push_back(RunSpan{row, column, column, cell.attribute});
+        open = true;
+      }
+    }
+    return runs.size() <= most ? runs : std::vector<RunSpan>{};
+  }
+
+  OrderEnds Ends() const {
+    return OrderEnds{
+        column_, row_, pen_, next_->cursor_column, next_->cursor_row, options_->startup_attribute};
+  }
+
+  // Draws the changed cells of `run`.
+  void PaintRun(const RunSpan& run) {
+    for (int column = run.first; column <= run.last; ++column) {
+      if (!Changed(column, run.row)) continue;
+      Reach(column, run.row, &next_->at(column, run.row));
+      Draw(column, run.row);
+    }
   }
 
   // Leaves the changed glyphs drawn in `pen` for later (-1: none left): a listing of
@@ -272,9 +315,10 @@ class Painter {
       const Cell& cell = next_->at(c, row);
       return !IsBlank(cell.code) && cell.attribute == deferred_;
     };
+    const auto blank = [this, row](int c) { return IsBlank(next_->at(c, row).code); };
     int left = column - 1, right = column + 1;
-    while (left >= 1 && IsBlank(next_->at(left, row).code)) --left;
-    while (right <= kColumns && IsBlank(next_->at(right, row).code)) ++right;
+    while (left >= 1 && right - left <= kWidestDeferredGap && blank(left)) --left;
+    while (right <= kColumns && right - left <= kWidestDeferredGap && blank(right)) ++right;
     return right - left - 1 <= kWidestDeferredGap && left >= 1 && right <= kColumns &&
            deferred_glyph(left) && deferred_glyph(right);
   }
@@ -427,8 +471,7 @@ class Painter {
   // Bytes of the final move from (column, row) to the frame's cursor.
   int MoveLength(int column, int row) const {
     if (column == next_->cursor_column && row == next_->cursor_row) return 0;
-    return static_cast<int>(
-        ShortestMove(column, row, next_->cursor_column, next_->cursor_row).bytes.size());
+    return ShortestMoveLength(column, row, next_->cursor_column, next_->cursor_row);
   }
 
   // An EL or ED may start at any default blank before `column` as well: the frame wants
@@ -583,6 +626,13 @@ Painter Paint(Painter painter, const Frame& next, const std::vector<int>& order)
   return Paint(std::move(painter), next, false);
 }
 
+// The same with the runs of changed cells drawn first, in `order`.
+Painter Paint(Painter painter, const Frame& next, const std::vector<RunSpan>& runs,
+              const std::vector<int>& order) {
+  for (const int i : order) painter.PaintRun(runs[static_cast<std::size_t>(i)]);
+  return Paint(std::move(painter), next, false);
+}
+
 // The same in two passes: every change but the glyphs in `pen` (with `columns_first`, the
 // sides of its boxes first), then those.
 Painter PaintInPasses(Painter painter, const Frame& next, std::uint8_t pen, bool columns_first) {
@@ -614,6 +664,14 @@ Painter Paint(const TerminalImage& shown, const Frame& next, const RenderOptions
       consider(PaintInPasses(start, next, deferred, false));
       if (start.has_columns()) consider(PaintInPasses(start, next, deferred, true));
     }
+  }
+  const std::vector<RunSpan> runs =
+      passes ? start.ChangedRuns(kMostRunsOrdered) : std::vector<RunSpan>{};
+  if (runs.size() > 1) {
+    // The runs in turn are the rows in turn, drawn already.
+    const std::vector<int> runs_order = ShortRunOrder(runs, start.Ends());
+    if (!std::is_sorted(runs_order.begin(), runs_order.end()))
+      consider(Paint(start, next, runs, runs_order));
   }
   std::vector<int> order = start.RowsToOrder();
   if (order.size() < 2 || order.size() > kMostRowsReordered) return best;

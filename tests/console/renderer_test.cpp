@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/cp437.h"
+#include "console/terminal/cursor_move.h"
 #include "tests/support/vterm_screen.h"
 
 namespace console {
@@ -162,6 +163,22 @@ const UpdateCase kUpdateCases[] = {
 INSTANTIATE_TEST_SUITE_P(Renderer, RenderUpdate, ::testing::ValuesIn(kUpdateCases),
                          [](const auto& tc) { return std::string(tc.param.name); });
 
+// The renderer weighs moves by their length alone in its searches: the count must be the
+// move's own bytes, from a known or unknown column, every way a move can go.
+TEST(Renderer, MoveLengthsAreTheShortestMovesBytes) {
+  for (const int from_column : {0, 1, 2, 3, 4, 5, 9, 10, 11, 12, 40, 79, 80}) {
+    for (const int from_row : {1, 2, 3, 4, 5, 10, 12, 24, 25}) {
+      for (int row = 1; row <= kRows; ++row) {
+        for (int column = 1; column <= kColumns; ++column) {
+          ASSERT_EQ(ShortestMoveLength(from_column, from_row, column, row),
+                    static_cast<int>(ShortestMove(from_column, from_row, column, row).bytes.size()))
+              << "from " << from_column << "," << from_row << " to " << column << "," << row;
+        }
+      }
+    }
+  }
+}
+
 TEST(Renderer, PenCarriesOverToTheNextFrame) {
   TerminalImage shown = BlankImage();
   Frame next = shown.frame;
@@ -236,12 +253,14 @@ const AfterFrameCase kAfterFrameCases[] = {
      },
      "\n\u2592\n\r\u2592\n\r\u2592\n\r\u2592"
      "\x1b[2;79H\u2592\n\b\u2592\n\b\u2592\n\b\u2592\x1b[H"},
-    {"SidesOfTwoRowsGoAlongTheRows", [](Frame&) {},
+    {"SidesOfTwoRowsGoDownOneSideAndUpTheOther", [](Frame&) {},
      [](Frame& f) {
+       // Along the rows each side costs a move across (`ESC[79G`); down the left side and
+       // up the right (RI, `ESC M`) only one does.
        for (int row = 2; row <= 3; ++row) Put(f, 1, row, 0xB1), Put(f, 79, row, 0xB1);
        CursorAt(f, 1, 1);
      },
-     "\n\u2592\x1b[79G\u2592\n\r\u2592\x1b[79G\u2592\x1b[H"},
+     "\n\u2592\n\r\u2592\x1b[79G\u2592\x1bM\b\u2592\x1b[H"},
     {"RowsOfAFewChangesGoInTheShortestOrder", [](Frame& f) { CursorAt(f, 1, 15); },
      [](Frame& f) {
        Put(f, 9, 1, 'a');
@@ -454,11 +473,13 @@ const AfterFrameCase kAfterFrameCases[] = {
        CursorAt(f, 9, 3);
      },
      "\x1b[1mx\x1b[maby"},
-    {"BrightBoxAndHotKeysGoFirstTheirSidesDownTheirColumns", [](Frame&) {},
+    {"BrightBoxGoesRoundThenTheDimText", [](Frame&) {},
      [](Frame& f) {
-       // A menu: a bright box, a bright hot key beside its left side and dim text after. The
-       // bright pass takes the right side down its column; each line's text is then a move
-       // and the text, where drawn along with the rest it takes two pen changes and a move.
+       // A menu: a bright box, a bright hot key beside its left side and dim text after.
+       // The bright cells go first, round the box: its top, down its left side with the hot
+       // keys (but the first, which the way back takes), its bottom and up its right side.
+       // Each line's text is then a move and the text, where drawn along with the rest it
+       // takes two pen changes and a move.
        for (int c = 1; c <= 20; ++c) Put(f, c, 1, 0xB1, 0x0F), Put(f, c, 6, 0xB1, 0x0F);
        for (int row = 2; row <= 5; ++row) {
          Put(f, 1, row, 0xB1, 0x0F);
@@ -468,13 +489,14 @@ const AfterFrameCase kAfterFrameCases[] = {
        }
        CursorAt(f, 1, 1);
      },
-     "\n\x1b[20G\x1b[1m\u2592\n\b\u2592\n\b\u2592\n\b\u2592\x1b[H"
+     "\x1b[1m"
      "\u2592\u2592\u2592\u2592\u2592\u2592\u2592\u2592\u2592\u2592\u2592\u2592\u2592\u2592\u2592"
      "\u2592\u2592\u2592\u2592\u2592"
-     "\n\r\u2592C\n\r\u2592D\n\r\u2592E\n\r\u2592F\n\r"
+     "\n\n\r\u2592D\n\r\u2592E\n\r\u2592F\n\r"
      "\u2592\u2592\u2592\u2592\u2592\u2592\u2592\u2592\u2592\u2592\u2592\u2592\u2592\u2592\u2592"
      "\u2592\u2592\u2592\u2592\u2592"
-     "\x1b[2;3H\x1b[mxxxxx\n\x1b[3Gxxxxx\n\x1b[3Gxxxxx\n\x1b[3Gxxxxx\x1b[H"},
+     "\x1bM\b\u2592\x1bM\b\u2592\x1bM\b\u2592\x1bM\b\u2592\r\u2592C"
+     "\x1b[mxxxxx\n\x1b[3Gxxxxx\n\x1b[3Gxxxxx\n\x1b[3Gxxxxx\x1b[H"},
     {"DimPassWritesOverHotKeysAndBrightPassTakesTheSpaceBetweenItsWords",
      [](Frame& f) {
        for (int row = 1; row <= 4; ++row) {
@@ -501,7 +523,9 @@ const AfterFrameCase kAfterFrameCases[] = {
     {"LabelsAndBrightNumbersTakeAPassEach", [](Frame&) {},
      [](Frame& f) {
        // "a: 123  b: 123  ..." as a listing has them: a pen change either side of each
-       // number costs more than a move over it in each pass.
+       // number costs more than a move over it in each pass. The bright pass starts at the
+       // number a blank from the cursor and comes back for the first: three bytes less than
+       // going back to the first and then over to every other number.
        for (int entry = 0; entry < 5; ++entry) {
          const int c = 1 + entry * 9;
          Put(f, c, 1, static_cast<std::uint8_t>('a' + entry));
@@ -510,8 +534,8 @@ const AfterFrameCase kAfterFrameCases[] = {
        }
        CursorAt(f, 1, 2);
      },
-     "a:\x1b[7Cb:\x1b[7Cc:\x1b[7Cd:\x1b[7Ce:\x1b[4G"
-     "\x1b[1m123\x1b[6C123\x1b[6C123\x1b[6C123\x1b[6C123\n\r"},
+     "a:\x1b[7Cb:\x1b[7Cc:\x1b[7Cd:\x1b[7Ce: "
+     "\x1b[1m123\x1b[4G123\x1b[6C123\x1b[6C123\x1b[6C123\n\r"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Renderer, RenderAfterAFrame, ::testing::ValuesIn(kAfterFrameCases),
