@@ -35,15 +35,16 @@ const std::vector<std::pair<std::string, double>> kJourneyTargets = {
 
 struct Counts {
   std::size_t ours = 0;
-  std::size_t synced = 0;  // on a terminal that has mode 2026
+  std::size_t synced = 0;    // on a terminal that has mode 2026
+  std::size_t repeated = 0;  // on a terminal that has REP
   std::size_t stock = 0;
   std::size_t lean = 0;
   std::size_t bound = 0;
   std::size_t best = 0;
 
   void Add(const Counts& o) {
-    ours += o.ours, synced += o.synced, stock += o.stock, lean += o.lean, bound += o.bound,
-        best += o.best;
+    ours += o.ours, synced += o.synced, repeated += o.repeated, stock += o.stock, lean += o.lean,
+        bound += o.bound, best += o.best;
   }
   void Max(const Counts& o) {
     ours = std::max(ours, o.ours), synced = std::max(synced, o.synced),
@@ -95,9 +96,12 @@ std::vector<Counts> Count(const bench::Journey& journey) {
   const console::RenderOptions bare = console::TerminalRenderOptions(console::kDefaultAttribute);
   console::RenderOptions synced = bare;
   synced.synchronized_output = true;
+  console::RenderOptions repeated = bare;
+  repeated.repeat_glyphs = true;
   console::TerminalImage shown;
   console::RenderFirstPicture(shown, bare);
   console::TerminalImage shown_synced = shown;
+  console::TerminalImage shown_repeated = shown;
   const auto stock = bench::NcursesBytes(journey, bench::Terminfo::kStock);
   const auto lean = bench::NcursesBytes(journey, bench::Terminfo::kLean);
   const std::uint8_t startup = bare.startup_attribute;
@@ -116,6 +120,7 @@ std::vector<Counts> Count(const bench::Journey& journey) {
     if (const auto exact = bench::ExactBytes(from, pen, to, startup, c.ours, kExactSearchStates))
       c.bound = std::max(c.bound, *exact);
     c.synced = console::Render(shown_synced, change.to, synced).size();
+    c.repeated = console::Render(shown_repeated, change.to, repeated).size();
     c.best = BestFound(change, pen, startup, c.ours);
     if (c.bound > c.best) {
       // Every encoder the bound covers sends at least as much: the bound is broken.
@@ -198,6 +203,23 @@ void PrintSlowLink(const bench::Journey& journey, const std::vector<Counts>& cou
 
 }  // namespace
 
+// The journeys again on a terminal that has REP (which ncurses' stock terminfo gives it
+// too): sortbench's, its menus and its listing, each at most 0.75 of ncurses.
+void PrintWithRepeat(const std::vector<std::pair<std::string, Counts>>& wholes) {
+  constexpr double kSortbenchTarget = 0.75;
+  for (const auto& [name, whole] : wholes) {
+    const bool sortbench = name != "movecount";
+    const double ratio = Ratio(whole.repeated, whole.stock);
+    char text[160];
+    std::snprintf(text, sizeof text, "%.2f (%zu B, %zu B without REP; ncurses %zu B)", ratio,
+                  whole.repeated, whole.ours, whole.stock);
+    bench::PrintRow(
+        "bytes, whole journey but bar ticks, " + name + ", on a terminal with REP: ours / ncurses",
+        sortbench ? bench::Format("<= %.2f", kSortbenchTarget) : "-", text,
+        sortbench ? bench::Met(AtMost(ratio, kSortbenchTarget)) : "-");
+  }
+}
+
 int main() {
   Worst worst;
   std::vector<std::pair<bench::Journey, std::vector<Counts>>> all;
@@ -236,5 +258,6 @@ int main() {
                         Measured(whole) + ")",
                     bench::Met(AtMost(ratio, target) && AtMost(synced, target)));
   }
+  PrintWithRepeat(wholes);
   for (const auto& [journey, counts] : all) PrintSlowLink(journey, counts);
 }

@@ -14,6 +14,7 @@ struct TerminalReply {
   enum class Kind : std::uint8_t {
     kCursorPosition,  // CPR: `first` the row, `second` the column
     kMode,            // DECRQM answer: `first` the private mode, `second` its state
+    kRepeat,          // XTGETTCAP answer that the terminal has REP (`rep`)
   };
   Kind kind = Kind::kCursorPosition;
   int first = 0;

@@ -21,6 +21,20 @@ bool IsStringIntroducer(unsigned char b) {
   return b == ']' || b == 'P' || b == 'X' || b == '_' || b == '^';
 }
 
+// XTGETTCAP's answer for a capability the terminal has: `1+r`, the name in hex, `=` and the
+// value in hex. Only `rep` is asked; its name is 726570 ("rep"), in either case.
+constexpr std::size_t kLongestDcsReply = 48;
+bool IsRepeatCapabilityFound(std::string_view text) {
+  constexpr std::string_view kFound = "1+r";
+  constexpr std::string_view kName = "726570";
+  if (text.size() > kLongestDcsReply || !text.starts_with(kFound)) return false;
+  const std::string_view name = text.substr(kFound.size(), kName.size());
+  const std::string_view after = text.substr(kFound.size() + name.size());
+  if (!after.empty() && after.front() != '=') return false;
+  return std::equal(name.begin(), name.end(), kName.begin(), kName.end(),
+                    [](char a, char b) { return (a | 0x20) == b; });
+}
+
 constexpr unsigned char kBell = 0x07;
 
 // The C1 controls (8-bit forms of ESC and a letter) that start something a terminal sends.
@@ -151,8 +165,8 @@ void KeyDecoder::Step(unsigned char byte, std::vector<InputEvent>& keys) {
     case State::kLinuxFunction: return StepLinuxFunction(byte, keys);
     case State::kSkipSequence: return StepSkipSequence(byte, keys);
     case State::kUtf8: return StepUtf8(byte, keys);
-    case State::kStringStart: return StepStringStart(byte);
-    case State::kString: return StepString(byte);
+    case State::kStringStart: return StepStringStart(byte, keys);
+    case State::kString: return StepString(byte, keys);
     case State::kStringEsc: return StepStringEsc(byte, keys);
     case State::kMouse: return StepMouse();
   }
@@ -303,27 +317,30 @@ std::optional<TerminalReply> KeyDecoder::ReplyFor(const key_table::Sequence& seq
   return std::nullopt;
 }
 
-void KeyDecoder::StepStringStart(unsigned char byte) {
+void KeyDecoder::StepStringStart(unsigned char byte, std::vector<InputEvent>& keys) {
+  string_is_dcs_ = held_.back() == 'P';
   held_.clear();  // a string's bytes are never kept, however long it runs
   state_ = State::kString;
-  StepString(byte);
+  StepString(byte, keys);
 }
 
 // A string ends at BEL, `ESC \` or ST, whose C1 form may come as a byte or in UTF-8
 // (C2 9C). Its text may be UTF-8 too, where 9C is also a continuation byte: the
 // characters are followed so that such a byte ends the string only outside one.
-void KeyDecoder::StepString(unsigned char byte) {
+void KeyDecoder::StepString(unsigned char byte, std::vector<InputEvent>& keys) {
   const bool continuation = byte >= 0x80 && byte <= 0xBF;
   if (continuation && string_utf8_left_ > 0) {
-    if (string_after_c2_ && byte == kC1St) return Reset();
+    if (string_after_c2_ && byte == kC1St) return EndString(keys);
     string_after_c2_ = false;
     --string_utf8_left_;
     return;
   }
   string_utf8_left_ = 0;
   string_after_c2_ = false;
+  if (string_is_dcs_ && byte >= 0x20 && byte < 0x7F && string_text_.size() <= kLongestDcsReply)
+    string_text_.push_back(static_cast<char>(byte));
   if (byte == kBell || byte == kC1St) {
-    Reset();
+    EndString(keys);
   } else if (byte == kEscByte) {
     state_ = State::kStringEsc;
   } else if (byte >= 0xC2 && byte <= 0xF4) {
@@ -334,10 +351,16 @@ void KeyDecoder::StepString(unsigned char byte) {
 
 // `ESC \` ends the string; an ESC before anything else ended it too, and starts afresh.
 void KeyDecoder::StepStringEsc(unsigned char byte, std::vector<InputEvent>& keys) {
+  if (byte == '\\') return EndString(keys);
   Reset();
-  if (byte == '\\') return;
   StepGround(kEscByte, keys);
   Step(byte, keys);
+}
+
+void KeyDecoder::EndString(std::vector<InputEvent>& keys) {
+  if (string_is_dcs_ && IsRepeatCapabilityFound(string_text_))
+    keys.push_back(TerminalReply{TerminalReply::Kind::kRepeat, 1, 0});
+  Reset();
 }
 
 void KeyDecoder::StepMouse() {
@@ -358,6 +381,9 @@ void KeyDecoder::StartC1(unsigned char control) {
     case kC1Ss3:
       return StartSequence(Introducer::kSs3, control);
     case kC1Dcs:
+      string_is_dcs_ = true;
+      state_ = State::kString;
+      return;
     case kC1Sos:
     case kC1Osc:
     case kC1Pm:
@@ -419,6 +445,8 @@ void KeyDecoder::Reset() {
   alt_prefix_ = false;
   string_utf8_left_ = 0;
   string_after_c2_ = false;
+  string_is_dcs_ = false;
+  string_text_.clear();
   utf8_broken_ = false;
 }
 

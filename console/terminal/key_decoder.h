@@ -70,8 +70,10 @@ class KeyDecoder {
   void StepLinuxFunction(unsigned char byte, std::vector<InputEvent>& keys);
   void StepSkipSequence(unsigned char byte, std::vector<InputEvent>& keys);
   void StepUtf8(unsigned char byte, std::vector<InputEvent>& keys);
-  void StepStringStart(unsigned char byte);
-  void StepString(unsigned char byte);
+  void StepStringStart(unsigned char byte, std::vector<InputEvent>& keys);
+  void StepString(unsigned char byte, std::vector<InputEvent>& keys);
+  // Ends a string at its terminator: a DCS that answers XTGETTCAP becomes a reply.
+  void EndString(std::vector<InputEvent>& keys);
   void StepStringEsc(unsigned char byte, std::vector<InputEvent>& keys);
   void StepMouse();
   // A reply the finished sequence is, if it is one.
@@ -101,6 +103,10 @@ class KeyDecoder {
   // lead was C2 (so that C2 9C, ST in UTF-8, ends the string).
   int string_utf8_left_ = 0;
   bool string_after_c2_ = false;
+  // A DCS's first bytes, as far as a reply to a question of ours runs; longer ones are no
+  // reply, and only this much of any string is ever kept.
+  bool string_is_dcs_ = false;
+  std::string string_text_;
 
   int utf8_remaining_ = 0;
   bool utf8_broken_ = false;  // a continuation byte was out of range: no character comes

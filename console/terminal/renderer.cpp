@@ -534,6 +534,24 @@ class Painter {
     const Cell& cell = next_->at(column, row);
     if (!Draws(pen_, cell)) SetPen(PenFor(column, row));
     Put(column, row);
+    if (options_->repeat_glyphs && !options_->wide_glyphs && column_ != 0) Repeat(column, row);
+  }
+
+  // After the glyph at `column`: the changed cells after it that show the same glyph in
+  // this pen, as REP where that is shorter than the glyphs (`ESC[19b` for the rest of a
+  // box's edge, 5 bytes for 57).
+  void Repeat(int column, int row) {
+    const std::uint8_t code = next_->at(column, row).code;
+    int last = 0;  // the last changed cell of the stretch, counted from `column`
+    for (int n = 1; column + n <= kColumns; ++n) {
+      const Cell& cell = next_->at(column + n, row);
+      if (cell.code != code || !Draws(pen_, cell)) break;
+      if (Changed(column + n, row)) last = n;
+    }
+    if (last == 0 || CsiLength(last) >= last * GlyphLength(code)) return;
+    out_ += Csi(last, 'b');
+    for (int n = 1; n <= last; ++n) image_.at(column + n, row) = Cell{code, pen_};
+    column_ = column + last < kColumns ? column + last + 1 : 0;
   }
 
   // The pen to draw (column, row) in. A blank takes any pen of its background: the one the

@@ -33,6 +33,10 @@ struct RenderOptions {
   // Large frames that change more than one run of cells are sent between the marks of
   // synchronized output (private mode 2026); terminals without it ignore them.
   bool synchronized_output = false;
+  // A glyph that the next changed cells repeat, in the same pen, goes out once and then as
+  // REP (`CSI n b`, repeat the last glyph) where that is shorter: on terminals that say they
+  // have it, never where glyphs may be wide.
+  bool repeat_glyphs = false;
 };
 
 // The marks of synchronized output: the terminal shows nothing of what comes between.

@@ -91,7 +91,9 @@ std::vector<int> NearestNext(const StepCosts& cost, int n) {
 // bytes; false where none does.
 bool MoveOneStretch(const StepCosts& cost, int n, int length, std::vector<int>& order) {
   const int size = static_cast<int>(order.size());
-  const auto node = [&](int i) { return i < 0 || i >= size ? n : order[static_cast<std::size_t>(i)]; };
+  const auto node = [&](int i) {
+    return i < 0 || i >= size ? n : order[static_cast<std::size_t>(i)];
+  };
   for (int i = 0; i + length <= size; ++i) {
     const int before = node(i - 1), first = node(i), last = node(i + length - 1);
     const int after = node(i + length);

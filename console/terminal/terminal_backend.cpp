@@ -33,7 +33,7 @@ TerminalBackend::TerminalBackend(TerminalSession& session, Charset charset, Call
   });
   // Asked before the first picture, which clears whatever a terminal that cannot parse a
   // question shows of it. Nothing waits for the answers: each acts when it comes.
-  std::string questions = kAskSynchronizedOutput;
+  std::string questions = std::string(kAskSynchronizedOutput) + kAskRepeat;
   // Stand-ins are all ASCII, one cell each: no glyph width to ask about then.
   if (!options_.ascii_stand_ins) {
     questions += kAskGlyphWidth;
@@ -205,6 +205,7 @@ void TerminalBackend::TakeReply(const TerminalReply& reply) {
   // The session's own question, asked as it started, is answered to the session.
   if (session_.TakeReply(reply)) return;
   if (SynchronizedOutputFrom(reply)) options_.synchronized_output = true;
+  if (RepeatFrom(reply)) options_.repeat_glyphs = true;
   if (const auto wide = WideGlyphsFrom(reply); wide && *wide != options_.wide_glyphs) {
     // What was drawn trusting one cell a glyph may be askew on this terminal: redrawn
     // once the read is done.

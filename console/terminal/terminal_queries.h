@@ -17,6 +17,11 @@ inline constexpr int kAutowrapMode = 7;
 inline constexpr char kAskSynchronizedOutput[] = "\x1b[?2026$p";
 inline constexpr char kAskAutowrap[] = "\x1b[?7$p";
 
+// XTGETTCAP for `rep` (REP, ECMA-48's repeat of the last glyph, `CSI n b`): a terminal that
+// has it answers `DCS 1 + r 726570 = ... ST`, one that does not `DCS 0 + r ... ST`, one that
+// does not know the question ignores it (a DCS runs to its ST), and nothing waits.
+inline constexpr char kAskRepeat[] = "\x1bP+q726570\x1b\\";
+
 // Draws a shade block at the start of row 2 and asks where the cursor went (CPR). The
 // answer's column says how wide the terminal draws such glyphs: 2 after one cell, 3 after
 // two. On a one-row terminal the block lands on row 1; the column still tells. Meant to go
@@ -35,6 +40,11 @@ inline bool SynchronizedOutputFrom(const TerminalReply& reply) {
   return reply.kind == TerminalReply::Kind::kMode && reply.first == kSynchronizedOutputMode &&
          (reply.second == mode_state::kSet || reply.second == mode_state::kReset ||
           reply.second == mode_state::kPermanentlySet);
+}
+
+// Whether a reply says the terminal has REP.
+inline bool RepeatFrom(const TerminalReply& reply) {
+  return reply.kind == TerminalReply::Kind::kRepeat;
 }
 
 // What a reply says autowrap was before the program turned it off: nullopt when the reply

@@ -179,6 +179,57 @@ TEST(Renderer, MoveLengthsAreTheShortestMovesBytes) {
   }
 }
 
+// With REP, a glyph repeated in the changed cells after it goes out once and then as
+// `ESC[nb`, where that is shorter: not for a stretch whose REP costs as much as its glyphs,
+// and not past a cell of another pen. After REP to the last column the cursor's place is
+// not known.
+TEST(Renderer, RepeatTakesStretchesOfOneGlyphWhereShorter) {
+  const struct {
+    const char* name;
+    std::function<void(Frame&)> change;
+    std::string expected;
+  } cases[] = {
+      {"box edge",
+       [](Frame& f) {
+         for (int c = 1; c <= 19; ++c) Put(f, c, 2, 0xB1);
+       },
+       "\n\u2592\x1b[18b\x1b[H"},
+      {"five letters, REP as long",
+       [](Frame& f) {
+         for (int c = 1; c <= 5; ++c) Put(f, c, 2, 'x');
+       },
+       "\nxxxxx\x1b[H"},
+      {"six letters",
+       [](Frame& f) {
+         for (int c = 1; c <= 6; ++c) Put(f, c, 2, 'x');
+       },
+       "\nx\x1b[5b\x1b[H"},
+      {"another pen stops it",
+       [](Frame& f) {
+         for (int c = 1; c <= 6; ++c) Put(f, c, 2, 'x');
+         for (int c = 7; c <= 12; ++c) Put(f, c, 2, 'x', 0x0F);
+       },
+       "\nx\x1b[5b\x1b[1mx\x1b[5b\x1b[H"},
+      {"to the last column",
+       [](Frame& f) {
+         for (int c = 61; c <= kColumns; ++c) Put(f, c, 2, 0xB1);
+         CursorAt(f, 1, 3);
+       },
+       "\n\x1b[61G\u2592\x1b[19b\n\r"},
+  };
+  RenderOptions options = TerminalRenderOptions(kDefaultAttribute);
+  options.repeat_glyphs = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerminalImage shown;
+    RenderFirstPicture(shown, options);
+    Frame next = shown.frame;
+    c.change(next);
+    EXPECT_EQ(Visible(Render(shown, next, options)), Visible(c.expected));
+    ExpectImageShows(shown, next);
+  }
+}
+
 TEST(Renderer, PenCarriesOverToTheNextFrame) {
   TerminalImage shown = BlankImage();
   Frame next = shown.frame;
@@ -862,6 +913,14 @@ TEST_P(RendererOnVterm, TerminalShowsEveryFrameWithAbsoluteMovesAfterWideGlyphs)
   RenderOptions options = TerminalRenderOptions(GetParam());
   options.wide_glyphs = true;
   ExpectTerminalShowsEveryFrame(options, 4242u + GetParam());
+}
+
+// The same, on a terminal that has said it has REP: box edges and runs of one glyph are
+// repeated, and what REP leaves must be what the frame shows.
+TEST_P(RendererOnVterm, TerminalShowsEveryFrameWithRepeatedGlyphs) {
+  RenderOptions options = TerminalRenderOptions(GetParam());
+  options.repeat_glyphs = true;
+  ExpectTerminalShowsEveryFrame(options, 9191u + GetParam());
 }
 
 // Grey on black; blue and reverse backgrounds; and a bright startup attribute, which SGR 0

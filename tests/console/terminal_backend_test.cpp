@@ -377,6 +377,18 @@ TEST_F(Backend, SynchronizedOutputStartsWithTheTerminalsAnswer) {
   EXPECT_TRUE(sent.ends_with(kEndSynchronizedUpdate)) << sent.size();
 }
 
+TEST_F(Backend, RepeatStartsWithTheTerminalsAnswer) {
+  Frame frame = BlankFrame(kDefaultAttribute);
+  for (int column = 1; column <= 30; ++column) frame.at(column, 3).code = 0xB1;
+  backend_->Present(frame);
+  EXPECT_EQ(Output().find("\x1b[29b"), std::string::npos) << "no REP before the terminal has it";
+  Type("\x1bP1+r726570=00\x1b\\");
+  EXPECT_TRUE(Keys(backend_->Now() + 50 * kMicrosPerMilli).empty()) << "the answer is no key";
+  for (int column = 1; column <= 30; ++column) frame.at(column, 4).code = 0xB1;
+  backend_->Present(frame);
+  EXPECT_EQ(Output(), "\n\n\n\u2592\x1b[29b\x1b[H");
+}
+
 TEST_F(Backend, ATerminalDrawingWideGlyphsGetsAnAlignedRedraw) {
   Frame frame = BlankFrame(kDefaultAttribute);
   frame.at(3, 4).code = 0xB1;
@@ -493,7 +505,7 @@ class SizedBackend : public Pty {
 
 TEST_F(SizedBackend, TooSmallAtTheStartShowsTheNoticeInsteadOfThePicture) {
   Start(24, 80);
-  EXPECT_EQ(Output(), std::string(kAskAutowrap) + "\x1b[?7l" + kAskSynchronizedOutput +
+  EXPECT_EQ(Output(), std::string(kAskAutowrap) + "\x1b[?7l" + kAskSynchronizedOutput + kAskRepeat +
                           kAskGlyphWidth + RenderSizeNotice(24, 80, Charset::kUtf8));
   backend_->Present(SomeFrame('x'));
   EXPECT_EQ(Output(), "") << "nothing of the picture reaches a terminal too small for it";

@@ -22,6 +22,7 @@ TerminalReply Position(int row, int column) {
   return {TerminalReply::Kind::kCursorPosition, row, column};
 }
 TerminalReply Mode(int mode, int state) { return {TerminalReply::Kind::kMode, mode, state}; }
+TerminalReply Repeat() { return {TerminalReply::Kind::kRepeat, 1, 0}; }
 
 // What `bytes` decode to, fed one piece at a time at `split` (the whole at once when 0),
 // after the backend asked for the cursor position when `asked`.
@@ -58,6 +59,34 @@ TEST(TerminalReplies, ReplyIsNeverAKeyHoweverItIsSplit) {
        ESC "[?7;2$y" ESC "[2;2R",
        true,
        {Mode(7, 2), Position(2, 2)}},
+      // XTGETTCAP's answers to the question for `rep`: xterm's with the value, one
+      // without, one ended by BEL, the 8-bit forms, and the name in capitals.
+      {"has REP", ESC "P1+r726570=256370253264255C455B25703225" ESC "\\", false, {Repeat()}},
+      {"has REP, no value", ESC "P1+r726570" ESC "\\", false, {Repeat()}},
+      {"has REP, ended by BEL", ESC "P1+r726570=00\a", false, {Repeat()}},
+      {"has REP, 8-bit",
+       "\x90"
+       "1+r726570=00\x9c",
+       false,
+       {Repeat()}},
+      {"has REP, 8-bit in UTF-8",
+       "\xc2\x90"
+       "1+r726570\xc2\x9c",
+       false,
+       {Repeat()}},
+      {"has REP among keys",
+       "a" ESC "P1+r726570" ESC "\\b",
+       false,
+       {KeyEvent::Code('a'), Repeat(), KeyEvent::Code('b')}},
+      // No REP: the terminal says so, answers of another name, another DCS, a string
+      // that is not a DCS, an answer cut short by an ESC, and one too long to be ours.
+      {"has no REP", ESC "P0+r726570" ESC "\\", false, {}},
+      {"another capability", ESC "P1+r636F6C6F7273=323536" ESC "\\", false, {}},
+      {"a longer name", ESC "P1+r72657070" ESC "\\", false, {}},
+      {"DECRQSS answer", ESC "P1$r0m" ESC "\\", false, {}},
+      {"OSC that says the same", ESC "]1+r726570" ESC "\\", false, {}},
+      {"cut short by an ESC", ESC "P1+r726570" ESC "[A", false, {KeyEvent::Extended(72)}},
+      {"too long", ESC "P1+r726570=" + std::string(60, '0') + ESC "\\", false, {}},
   };
   for (const auto& c : cases) {
     for (std::size_t split = 0; split < c.bytes.size(); ++split) {

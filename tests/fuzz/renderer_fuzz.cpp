@@ -27,9 +27,9 @@ void Require(bool ok, const std::string& what) {
   std::abort();
 }
 
-// Only RI and the CSI sequences the renderer sends (moves, SGR, erases, the synchronized-
-// output marks), with digits, ';' and '?' between, start with Esc; CR, LF and BS are moves;
-// everything else is well-formed UTF-8 of printable characters.
+// Only RI and the CSI sequences the renderer sends (moves, SGR, erases, REP, the
+// synchronized-output marks), with digits, ';' and '?' between, start with Esc; CR, LF
+// and BS are moves; everything else is well-formed UTF-8 of printable characters.
 void CheckBytes(const std::string& bytes) {
   for (std::size_t i = 0; i < bytes.size();) {
     const auto lead = static_cast<unsigned char>(bytes[i]);
@@ -46,7 +46,7 @@ void CheckBytes(const std::string& bytes) {
       }
       Require(end < bytes.size(), "a sequence cut off");
       const char final_byte = bytes[end];
-      Require(std::string_view("HGABCDEFmJKXhl").find(final_byte) != std::string_view::npos,
+      Require(std::string_view("HGABCDEFmJKXhlb").find(final_byte) != std::string_view::npos,
               std::string("a sequence ending in ") + final_byte);
       i = end + 1;
       continue;
@@ -163,6 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   console::RenderOptions options = console::TerminalRenderOptions(startup);
   options.wide_glyphs = in.ConsumeBool();
   options.synchronized_output = in.ConsumeBool();
+  options.repeat_glyphs = in.ConsumeBool();
 
   Terminal terminal;
   console::TerminalImage shown;

@@ -21,8 +21,10 @@ inline void PrintTo(const KeyEvent& key, std::ostream* os) {
 inline void PrintTo(const BreakEvent&, std::ostream* os) { *os << "Break"; }
 
 inline void PrintTo(const TerminalReply& reply, std::ostream* os) {
-  *os << (reply.kind == TerminalReply::Kind::kMode ? "Mode(" : "CursorPosition(") << reply.first
-      << ", " << reply.second << ")";
+  const char* name = reply.kind == TerminalReply::Kind::kMode     ? "Mode("
+                     : reply.kind == TerminalReply::Kind::kRepeat ? "Repeat("
+                                                                  : "CursorPosition(";
+  *os << name << reply.first << ", " << reply.second << ")";
 }
 
 }  // namespace console
