@@ -179,6 +179,12 @@ TEST(Renderer, MoveLengthsAreTheShortestMovesBytes) {
   }
 }
 
+std::function<void(Frame&)> StretchOnRow2(int first, int last, std::uint8_t code) {
+  return [=](Frame& f) {
+    for (int c = first; c <= last; ++c) Put(f, c, 2, code);
+  };
+}
+
 // With REP, a glyph repeated in the changed cells after it goes out once and then as
 // `ESC[nb`, where that is shorter: not for a stretch whose REP costs as much as its glyphs,
 // and not past a cell of another pen. After REP to the last column the cursor's place is
@@ -189,21 +195,9 @@ TEST(Renderer, RepeatTakesStretchesOfOneGlyphWhereShorter) {
     std::function<void(Frame&)> change;
     std::string expected;
   } cases[] = {
-      {"box edge",
-       [](Frame& f) {
-         for (int c = 1; c <= 19; ++c) Put(f, c, 2, 0xB1);
-       },
-       "\n\u2592\x1b[18b\x1b[H"},
-      {"five letters, REP as long",
-       [](Frame& f) {
-         for (int c = 1; c <= 5; ++c) Put(f, c, 2, 'x');
-       },
-       "\nxxxxx\x1b[H"},
-      {"six letters",
-       [](Frame& f) {
-         for (int c = 1; c <= 6; ++c) Put(f, c, 2, 'x');
-       },
-       "\nx\x1b[5b\x1b[H"},
+      {"box edge", StretchOnRow2(1, 19, 0xB1), "\n\u2592\x1b[18b\x1b[H"},
+      {"five letters, REP as long", StretchOnRow2(1, 5, 'x'), "\nxxxxx\x1b[H"},
+      {"six letters", StretchOnRow2(1, 6, 'x'), "\nx\x1b[5b\x1b[H"},
       {"another pen stops it",
        [](Frame& f) {
          for (int c = 1; c <= 6; ++c) Put(f, c, 2, 'x');
