@@ -11,8 +11,6 @@ int Digits(int n) {
   return digits;
 }
 
-int CsiLength(int n) { return 3 + (n == 1 ? 0 : Digits(n)); }
-
 int CursorPositionLength(int column, int row) {
   if (column == 1 && row == 1) return 3;
   if (column == 1) return 3 + Digits(row);
@@ -28,6 +26,8 @@ int VerticalStepLength(int from_row, int to_row) {
 }
 
 }  // namespace
+
+int CsiLength(int n) { return 3 + (n == 1 ? 0 : Digits(n)); }
 
 std::string Csi(int n, char final) {
   return "\x1b[" + (n == 1 ? std::string() : std::to_string(n)) + final;

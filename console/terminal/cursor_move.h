@@ -23,6 +23,8 @@ struct Move {
 
 // A CSI sequence with one parameter, left out where it is the default 1.
 std::string Csi(int n, char final);
+// Its bytes.
+int CsiLength(int n);
 
 // The CUP sequence that puts the cursor at screen `column`, `row` (1-based), each
 // parameter left out where it is 1 (`ESC[;50H`, `ESC[7H`, `ESC[H`).

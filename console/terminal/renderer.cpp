@@ -50,10 +50,6 @@ bool Draws(std::uint8_t pen, const Cell& cell) {
          (IsBlank(cell.code) && Background(pen) == Background(cell.attribute));
 }
 
-int Digits(int n) { return n < 10 ? 1 : n < 100 ? 2 : 4; }
-// The length of a one-parameter CSI sequence (Csi()).
-int CsiLength(int n) { return 3 + (n == 1 ? 0 : Digits(n)); }
-
 // An erase the renderer sends: ECH (ECMA-48 8.3.38) n cells from the cursor, EL (8.3.41)
 // to the end of the line, ED (8.3.39) to the end of the screen. None moves the cursor.
 struct Erase {
