@@ -410,6 +410,7 @@ export const journeys = [
       expectEqual(await selectedItem(p), 'Feltöltés', 'the highlighted item marked');
       // The optional outline: drawn over the cells, which stay the program's.
       await p.tab.click('#frame');
+      await p.settled(() => document.getElementById('frame').getAttribute('aria-pressed') === 'true');
       const outline = await p.tab.$eval('#screen [aria-current]', (e) => getComputedStyle(e).outlineStyle);
       expectEqual(outline, 'solid', 'the outline around the highlighted item');
       await p.expect((s) => mainMenuShown(s, 2), 'the screen unchanged by the outline');
@@ -434,15 +435,18 @@ export const journeys = [
     async run(p) {
       await p.expect(mainMenuShown, 'main menu');
       const before = await layoutOf(p);
+      // The button follows fullscreenchange, which the browser fires after it has set
+      // fullscreenElement: both are waited for before anything is read.
+      const pressedWith = (full) => (document.fullscreenElement !== null) === full &&
+        document.getElementById('full').getAttribute('aria-pressed') === String(full);
       await p.tab.click('#full');
-      await p.settled(() => document.fullscreenElement !== null);
+      await p.settled(pressedWith, true);
       const full = await layoutOf(p);
       const cell = Math.min(Math.floor(full.width / 80),
                             Math.floor((full.height - full.status.height - 8) / 25 / (1.17 / (1233 / 2048))));
       expectEqual(full.screen.width, cell * 80, `the screen at ${full.width} x ${full.height}`);
-      expectEqual(await p.tab.$eval('#full', (e) => e.getAttribute('aria-pressed')), 'true', 'the button pressed');
       await p.tab.click('#full');
-      await p.settled(() => document.fullscreenElement === null);
+      await p.settled(pressedWith, false);
       expectEqual((await layoutOf(p)).screen.width, before.screen.width, 'the screen back in the window');
       await p.expect(mainMenuShown, 'main menu');
     },
