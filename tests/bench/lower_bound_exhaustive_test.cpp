@@ -1,7 +1,9 @@
 // The lower bound checked against the truth: on tiny screens, a shortest-path search over
 // every sequence of the terminal operations (each written out as its bytes) finds the fewest
-// bytes from a start to every screen and cursor, and no bound may exceed any of them. Slow:
-// labelled `proof`, run once in the plain build and never under the sanitizers.
+// bytes from a start to every screen and cursor, and no bound may exceed any of them; and
+// the move and travel costs it is built on against the search over single moves and writes
+// on the full screen. Slow: labelled `proof`, run once in the plain build and never under
+// the sanitizers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,14 +19,35 @@
 #include "bench/bound/lower_bound.h"
 #include "bench/bound/tour_bound.h"
 #include "tests/bench/exhaustive_search.h"
+#include "tests/bench/travel_checks.h"
 
 namespace bench {
 namespace {
 
 using exhaustive::Alphabet;
+using exhaustive::ExpectFewestBytes;
+using exhaustive::ExpectPassTravelFewestBytes;
 using exhaustive::kStartup;
 using exhaustive::MakeAlphabet;
 using exhaustive::Search;
+using exhaustive::Size;
+
+constexpr Size kFullScreen = {80, 25};
+
+// The move and travel costs at 80 x 25 from a few random starts each (the small screens are
+// checked with every test run, in lower_bound_test.cpp).
+TEST(LowerBoundMovesExhaustive, AreTheFewestBytesOfAnySequenceOfMovesOnTheFullScreen) {
+  ExpectFewestBytes(MinMoveBytes, false, 7, kFullScreen, 3, true);
+}
+
+TEST(LowerBoundTravelExhaustive, AreTheFewestBytesOfAnySequenceOfMovesAndWritesOnTheFullScreen) {
+  ExpectFewestBytes(MinTravelBytes, true, 11, kFullScreen, 2, false);
+}
+
+TEST(LowerBoundTravelExhaustive, PassesOverPaidCellsAreTheFewestBytesOnTheFullScreen) {
+  std::mt19937 random(5);
+  ExpectPassTravelFewestBytes(kFullScreen, random);
+}
 
 struct ExhaustiveCase {
   const char* name;
