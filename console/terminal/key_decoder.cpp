@@ -21,16 +21,22 @@ bool IsStringIntroducer(unsigned char b) {
   return b == ']' || b == 'P' || b == 'X' || b == '_' || b == '^';
 }
 
-// XTGETTCAP's answer for a capability the terminal has: `1+r`, the name in hex, `=` and the
-// value in hex. Only `rep` is asked; its name is 726570 ("rep"), in either case.
-constexpr std::size_t kLongestDcsReply = 48;
+// XTGETTCAP's answer for a capability the terminal has: `1+r`, the name in hex, and
+// optionally `=` and the value in hex. Only `rep` is asked; its name is 726570 ("rep"),
+// the hex in either case (kitty answers in lower case, foot in upper). The value is a
+// terminfo string, 40 hex digits in kitty's and foot's answers; a string's bytes are kept
+// only up to kLongestDcsReply, so a flood of them holds no more than that.
+constexpr std::size_t kLongestDcsReply = 256;
+bool IsHexDigits(std::string_view text) {
+  return text.find_first_not_of("0123456789abcdefABCDEF") == std::string_view::npos;
+}
 bool IsRepeatCapabilityFound(std::string_view text) {
   constexpr std::string_view kFound = "1+r";
   constexpr std::string_view kName = "726570";
   if (text.size() > kLongestDcsReply || !text.starts_with(kFound)) return false;
   const std::string_view name = text.substr(kFound.size(), kName.size());
   const std::string_view after = text.substr(kFound.size() + name.size());
-  if (!after.empty() && after.front() != '=') return false;
+  if (!after.empty() && (after.front() != '=' || !IsHexDigits(after.substr(1)))) return false;
   return std::equal(name.begin(), name.end(), kName.begin(), kName.end(),
                     [](char a, char b) { return (a | 0x20) == b; });
 }

@@ -382,7 +382,8 @@ TEST_F(Backend, RepeatStartsWithTheTerminalsAnswer) {
   for (int column = 1; column <= 30; ++column) frame.at(column, 3).code = 0xB1;
   backend_->Present(frame);
   EXPECT_EQ(Output().find("\x1b[29b"), std::string::npos) << "no REP before the terminal has it";
-  Type("\x1bP1+r726570=00\x1b\\");
+  // kitty's answer, as it sends it.
+  Type("\x1bP1+r726570=25703125635c455b257032257b317d252d256462\x1b\\");
   EXPECT_TRUE(Keys(backend_->Now() + 50 * kMicrosPerMilli).empty()) << "the answer is no key";
   for (int column = 1; column <= 30; ++column) frame.at(column, 4).code = 0xB1;
   backend_->Present(frame);
