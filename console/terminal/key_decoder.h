@@ -43,6 +43,10 @@ class KeyDecoder {
   // The backend has asked for the cursor position at `now`: the next `CSI row;column R`
   // within kReplyPatience is that answer, not a key.
   void ExpectCursorReport(Micros now) { cursor_report_due_until_ = now + kReplyPatience; }
+  // Whether that answer is still to come at `now`.
+  bool CursorReportDue(Micros now) const {
+    return cursor_report_due_until_ && now <= *cursor_report_due_until_;
+  }
 
  private:
   // The tests' look at the bytes held back (tests/support/key_decoder_probe.h).

@@ -32,18 +32,33 @@ TerminalBackend::TerminalBackend(TerminalSession& session, Charset charset, Call
     return input_open_;
   });
   // Asked before the first picture, which clears whatever a terminal that cannot parse a
-  // question shows of it. Nothing waits for the answers: each acts when it comes.
+  // question shows of it. Nothing waits for the answers: each acts when it comes. The
+  // cursor question goes last; only the end waits for its answer.
   std::string questions = std::string(kAskSynchronizedOutput) + kAskRepeat;
   // Stand-ins are all ASCII, one cell each: no glyph width to ask about then.
-  if (!options_.ascii_stand_ins) {
-    questions += kAskGlyphWidth;
-    decoder_.ExpectCursorReport(Now());
-  }
+  questions += options_.ascii_stand_ins ? kAskPosition : kAskGlyphWidth;
+  decoder_.ExpectCursorReport(Now());
   session_.WriteAll(questions);
   Redraw();
 }
 
-TerminalBackend::~TerminalBackend() { session_.SetInputReader(nullptr); }
+TerminalBackend::~TerminalBackend() {
+  TakeOutstandingAnswers();
+  session_.SetInputReader(nullptr);
+}
+
+// A program that ends within the terminal's answer delay (a fraction of a millisecond to
+// several, a round trip over ssh) would otherwise leave the answers to the shell, which
+// shows them at its prompt. Terminals answer in order, so the answer to the cursor
+// question, asked last, comes after all the others; a terminal that gives none costs the
+// patience, and one asked long enough ago that it is no longer awaited costs nothing.
+void TerminalBackend::TakeOutstandingAnswers() {
+  const Micros until = Now() + kAnswerPatienceAtEnd;
+  while (input_open_ && decoder_.CursorReportDue(Now()) && Now() < until) {
+    pollfd input{session_.in(), POLLIN, 0};
+    if (wait_.Wait(&input, 1, until) > 0) ReadInput();
+  }
+}
 
 void TerminalBackend::Present(const Frame& frame) {
   wanted_ = frame;
@@ -206,6 +221,7 @@ void TerminalBackend::TakeReply(const TerminalReply& reply) {
   if (session_.TakeReply(reply)) return;
   if (SynchronizedOutputFrom(reply)) options_.synchronized_output = true;
   if (RepeatFrom(reply)) options_.repeat_glyphs = true;
+  if (options_.ascii_stand_ins) return;  // the cursor answer then tells nothing of glyphs
   if (const auto wide = WideGlyphsFrom(reply); wide && *wide != options_.wide_glyphs) {
     // What was drawn trusting one cell a glyph may be askew on this terminal: redrawn
     // once the read is done.

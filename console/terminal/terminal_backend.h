@@ -24,10 +24,15 @@ namespace console {
 
 class TerminalBackend final : public Backend {
  public:
+  // How long the end waits at most for the answers to the start's questions still on the
+  // way, so that none is left for the shell to read as typed.
+  static constexpr Micros kAnswerPatienceAtEnd = 100 * kMicrosPerMilli;
+
   // Draws the first picture: a blank screen in the startup attribute (or the size notice).
   // What guarded calls print goes to `output` (nullptr: thrown away).
   explicit TerminalBackend(TerminalSession& session, Charset charset = Charset::kUtf8,
                            CallOutput* output = nullptr);
+  // Takes in the answers still on the way, waiting no longer than kAnswerPatienceAtEnd.
   ~TerminalBackend() override;
   TerminalBackend(const TerminalBackend&) = delete;
   TerminalBackend& operator=(const TerminalBackend&) = delete;
@@ -46,6 +51,8 @@ class TerminalBackend final : public Backend {
   // WaitOnce, which also ends when `also` (-1: none) is readable, and then says so.
   bool Wait(std::optional<Micros> until, int also = -1);
   void ReadInput();
+  // Reads input until the last question's answer is in, or kAnswerPatienceAtEnd is over.
+  void TakeOutstandingAnswers();
   void Take(const std::vector<InputEvent>& decoded);
   void TakeReply(const TerminalReply& reply);
   // Acts on a resize or a continue that has been signalled: raw mode again after a

@@ -237,6 +237,8 @@ class Backend : public Pty {
     Output();
   }
   void TearDown() override {
+    // The answer the end would otherwise wait for, as a terminal gives it.
+    if (master_ >= 0) Type("\x1b[2;2R");
     backend_.reset();
     session_.reset();
     Pty::TearDown();
@@ -252,6 +254,52 @@ class Backend : public Pty {
   std::optional<TerminalSession> session_;
   std::optional<TerminalBackend> backend_;
 };
+
+// What the shell would read next from the terminal at `fd`, once `marker`, typed after
+// everything else, has come through.
+std::string ReadUpTo(int fd, char marker) {
+  std::string read_so_far;
+  pollfd readable{fd, POLLIN, 0};
+  while (!read_so_far.ends_with(marker) && poll(&readable, 1, 5000) > 0) {
+    char buffer[256];
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n <= 0) break;
+    read_so_far.append(buffer, static_cast<std::size_t>(n));
+  }
+  return read_so_far;
+}
+
+// A program broken off right after its start, on a terminal that answers its questions
+// only then: the end takes the answers in, so none is left for the shell.
+TEST_F(Pty, AnswersThatComeAfterABreakAtTheStartAreNotLeftForTheShell) {
+  std::optional<TerminalSession> session(std::in_place, slave_, slave_);
+  std::optional<TerminalBackend> backend(std::in_place, *session);
+  const std::string asked = Output();
+  ASSERT_GT(asked.find(kAskGlyphWidth), asked.find(kAskRepeat)) << "the cursor question goes last";
+  std::thread terminal([this] {
+    std::this_thread::sleep_for(30ms);  // the terminal's delay in answering
+    Type("\x1b[?7;1$y\x1b[?2026;2$y\x1bP1+r726570=00\x1b\\\x1b[2;2R");
+  });
+  session->SignalBreak();  // Ctrl-C
+  backend.reset();
+  terminal.join();
+  Type("z");
+  EXPECT_EQ(ReadUpTo(slave_, 'z'), "z")
+      << "the answers were taken before the terminal was given back";
+  session.reset();
+}
+
+TEST_F(Pty, ATerminalThatNeverAnswersDelaysTheEndOnlyByThePatience) {
+  std::optional<TerminalSession> session(std::in_place, slave_, slave_);
+  std::optional<TerminalBackend> backend(std::in_place, *session);
+  session->SignalBreak();
+  const auto start = std::chrono::steady_clock::now();
+  backend.reset();
+  const auto waited = std::chrono::steady_clock::now() - start;
+  // The patience and a scheduling allowance: bounded, not a speed target.
+  EXPECT_LT(waited, std::chrono::microseconds(TerminalBackend::kAnswerPatienceAtEnd) + 400ms);
+  session.reset();
+}
 
 // The session asked how autowrap was found; its answer, read among the keys, reaches the
 // session and not the backend's own questions, and the restore follows it.
