@@ -296,8 +296,10 @@ void KeyDecoder::FinishSequence(Introducer introducer, unsigned char final_byte,
     return;
   }
   // The one place a sequence becomes a reply or a key; one that is neither is dropped
-  // whole.
+  // whole. A reply after a second Esc is the answer and an Esc typed just before it came,
+  // read with it: the Esc is a key of its own, not rxvt's Alt.
   if (const auto reply = ReplyFor(sequence)) {
+    if (alt_prefix_) keys.push_back(KeyEvent::Code(keys::kEsc));
     keys.push_back(*reply);
   } else if (const auto key = key_table::KeyFor(sequence)) {
     keys.push_back(AsInput(*key));
@@ -306,9 +308,7 @@ void KeyDecoder::FinishSequence(Introducer introducer, unsigned char final_byte,
 }
 
 std::optional<TerminalReply> KeyDecoder::ReplyFor(const key_table::Sequence& sequence) {
-  if (sequence.introducer != Introducer::kCsi || sequence.extra_modifiers != 0) {
-    return std::nullopt;
-  }
+  if (sequence.introducer != Introducer::kCsi) return std::nullopt;
   const auto reply = ParseReply(sequence.body);
   if (!reply) return std::nullopt;
   if (sequence.final_byte == 'y' && reply->marker == '?' && reply->intermediates == "$" &&

@@ -24,7 +24,8 @@ TerminalBackend::TerminalBackend(TerminalSession& session, Charset charset, Call
       charset_(charset),
       options_(TerminalRenderOptions(StartupAttribute())),
       wanted_(BlankFrame(StartupAttribute())),
-      output_(output) {
+      output_(output),
+      typed_ahead_left_(session.TypedAheadAsNewlines()) {
   options_.ascii_stand_ins = charset == Charset::kAscii;
   // A write that waits for room still takes in keys, the break among them.
   session_.SetInputReader([this] {
@@ -192,7 +193,11 @@ void TerminalBackend::ReadInput() {
     session_.SignalBreak();
     return;
   }
-  std::string_view bytes(buffer, static_cast<std::size_t>(n));
+  const auto length = static_cast<std::size_t>(n);
+  const std::size_t typed_ahead = std::min(typed_ahead_left_, length);
+  std::replace(buffer, buffer + typed_ahead, '\n', '\r');
+  typed_ahead_left_ -= typed_ahead;
+  std::string_view bytes(buffer, length);
   std::string converted;
   if (charset_ == Charset::kAscii) {
     converted = Latin1ToUtf8(bytes);

@@ -80,6 +80,8 @@ class TerminalBackend final : public Backend {
   // terminal cannot make every wait return at once.
   bool input_open_ = true;
   CallOutput* const output_;
+  // The bytes of input still to come that were typed before raw mode, whose LF is Enter.
+  std::size_t typed_ahead_left_ = 0;
 };
 
 }  // namespace console

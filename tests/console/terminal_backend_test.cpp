@@ -289,6 +289,28 @@ TEST_F(Pty, AnswersThatComeAfterABreakAtTheStartAreNotLeftForTheShell) {
   session.reset();
 }
 
+// Enter typed before the start went through the terminal's modes as found, which made it
+// LF; once raw, a typed LF (Ctrl-J) is code 10 as on the PC.
+TEST_F(Pty, EnterTypedBeforeRawModeIsEnter) {
+  Type("v\r");
+  pollfd line{slave_, POLLIN, 0};
+  ASSERT_EQ(poll(&line, 1, 5000), 1) << "the typed line reached the terminal";
+  std::optional<TerminalSession> session(std::in_place, slave_, slave_);
+  std::optional<TerminalBackend> backend(std::in_place, *session);
+  KeyQueue queue;
+  backend->ConnectKeys(&queue);
+  Type("\n\x1b[2;2R");
+  std::vector<KeyEvent> keys;
+  const Micros give_up = backend->Now() + 5'000 * kMicrosPerMilli;
+  while (keys.size() < 3 && backend->Now() < give_up) {
+    WaitLoop(*backend, queue, give_up, true);
+    for (const KeyEvent& key : Drain(queue)) keys.push_back(key);
+  }
+  EXPECT_EQ(keys, (std::vector{KeyEvent::Code('v'), KeyEvent::Code(13), KeyEvent::Code(10)}));
+  backend.reset();
+  session.reset();
+}
+
 TEST_F(Pty, ATerminalThatNeverAnswersDelaysTheEndOnlyByThePatience) {
   std::optional<TerminalSession> session(std::in_place, slave_, slave_);
   std::optional<TerminalBackend> backend(std::in_place, *session);
