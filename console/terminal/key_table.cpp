@@ -158,10 +158,10 @@ std::optional<Parameters> ParseParameters(std::string_view body) {
 int ModifierBits(int m) { return m >= 1 ? (m - 1) & (kShift | kAlt | kCtrl) : 0; }
 
 // Keys whose character code is a control code, as the two protocols send them, by which
-// modifier wins (Alt beats Ctrl beats Shift): the PC's own code where keys.md's enhanced
-// keyboard has one (Alt-Esc, Alt-Enter, Shift-Tab, Alt-Tab, Alt-Backspace), otherwise what
-// the same key gives on a terminal without the protocol (Ctrl-Enter Enter, Ctrl-Backspace
-// Backspace).
+// modifier wins (Alt beats Ctrl beats Shift): the PC's own code (Alt-Esc, Alt-Enter,
+// Shift-Tab, Alt-Tab, Alt-Backspace extended keys; Ctrl-Enter 10, Ctrl-Backspace 127),
+// otherwise what the key gives alone. Backspace comes as 127 or 8, as the terminal sends
+// it bare; Ctrl-H is its letter's code with Ctrl, never 8 itself.
 struct ControlKey {
   char32_t code;
   KeyEvent normal, shift, ctrl, alt;
@@ -169,10 +169,10 @@ struct ControlKey {
 // clang-format off
 constexpr ControlKey kControlKeys[] = {
     {27,  KeyEvent::Code(keys::kEsc), KeyEvent::Code(keys::kEsc), KeyEvent::Code(keys::kEsc), KeyEvent::Extended(1)},
-    {13,  KeyEvent::Code(keys::kEnter), KeyEvent::Code(keys::kEnter), KeyEvent::Code(keys::kEnter), KeyEvent::Extended(28)},
+    {13,  KeyEvent::Code(keys::kEnter), KeyEvent::Code(keys::kEnter), KeyEvent::Code(10), KeyEvent::Extended(28)},
     {9,   KeyEvent::Code(9), KeyEvent::Extended(15), KeyEvent::Code(9), KeyEvent::Extended(165)},
-    {127, KeyEvent::Code(keys::kBackspace), KeyEvent::Code(keys::kBackspace), KeyEvent::Code(keys::kBackspace), KeyEvent::Extended(14)},
-    {8,   KeyEvent::Code(keys::kBackspace), KeyEvent::Code(keys::kBackspace), KeyEvent::Code(keys::kBackspace), KeyEvent::Extended(14)},
+    {127, KeyEvent::Code(keys::kBackspace), KeyEvent::Code(keys::kBackspace), KeyEvent::Code(127), KeyEvent::Extended(14)},
+    {8,   KeyEvent::Code(keys::kBackspace), KeyEvent::Code(keys::kBackspace), KeyEvent::Code(127), KeyEvent::Extended(14)},
 };
 // clang-format on
 
@@ -205,6 +205,7 @@ std::optional<KeyboardEvent> AsciiKey(char c, int modifiers) {
     return scan ? std::optional(KeyEvent::Extended(*scan)) : std::nullopt;
   }
   if (modifiers & kCtrl) {
+    if (c == '2') return SingleByteKey(0);        // the PC's Ctrl-2, as the NUL byte
     if (c < '@' || c > '~') return std::nullopt;  // Ctrl-Space, Ctrl-1: no PC code
     return SingleByteKey(static_cast<unsigned char>(c & 0x1F));
   }
@@ -301,8 +302,10 @@ std::optional<KeyboardEvent> CodePointKey(char32_t code, int modifiers) {
 }
 
 std::optional<KeyboardEvent> SingleByteKey(unsigned char byte) {
-  if (byte == 0 || byte >= 0x80) return std::nullopt;  // a PC has no one-code 0 key
-  if (byte == 3) return BreakEvent{};                  // Ctrl-C in raw mode is our Ctrl-Break
+  if (byte >= 0x80) return std::nullopt;
+  // Terminals send NUL for Ctrl-2, Ctrl-Space and Ctrl-@: the PC's Ctrl-2 is 0, then 3.
+  if (byte == 0) return KeyEvent::Extended(3);
+  if (byte == 3) return BreakEvent{};  // Ctrl-C in raw mode is our Ctrl-Break
   if (byte == 0x7F) return KeyEvent::Code(keys::kBackspace);
   return KeyEvent::Code(byte);
 }
