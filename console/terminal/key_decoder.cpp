@@ -155,6 +155,10 @@ void KeyDecoder::Settle(Micros now, std::vector<InputEvent>& keys) {
         keys.push_back(KeyEvent::Code(static_cast<std::uint8_t>(held_.back())));
       }
       break;
+    case State::kMouse:
+      // `CSI M` and nothing after it: st's Ctrl-Delete. A report cut short is dropped.
+      if (mouse_bytes_left_ == 3) keys.push_back(StDeleteKey());
+      break;
     default:
       break;  // half a sequence or a character: dropped whole
   }
@@ -174,7 +178,7 @@ void KeyDecoder::Step(unsigned char byte, std::vector<InputEvent>& keys) {
     case State::kStringStart: return StepStringStart(byte, keys);
     case State::kString: return StepString(byte, keys);
     case State::kStringEsc: return StepStringEsc(byte, keys);
-    case State::kMouse: return StepMouse();
+    case State::kMouse: return StepMouse(byte, keys);
   }
   // clang-format on
 }
@@ -289,7 +293,8 @@ void KeyDecoder::FinishSequence(Introducer introducer, unsigned char final_byte,
       .extra_modifiers = alt_prefix_ ? key_table::kAlt : 0,
   };
   if (introducer == Introducer::kCsi && sequence.body.empty() && final_byte == 'M') {
-    // An X10 mouse report: three raw bytes follow, whatever they are.
+    // An X10 mouse report, whose three raw bytes follow at once, whatever they are; or
+    // st's Ctrl-Delete, after which nothing comes so soon (see StepMouse and Settle).
     Reset();
     mouse_bytes_left_ = 3;
     state_ = State::kMouse;
@@ -369,8 +374,20 @@ void KeyDecoder::EndString(std::vector<InputEvent>& keys) {
   Reset();
 }
 
-void KeyDecoder::StepMouse() {
+void KeyDecoder::StepMouse(unsigned char byte, std::vector<InputEvent>& keys) {
+  // A report's first byte is 32 and up (32 plus the button); a control byte first means
+  // `CSI M` was st's Ctrl-Delete, and the byte a key of its own.
+  if (mouse_bytes_left_ == 3 && byte < 0x20) {
+    keys.push_back(StDeleteKey());
+    return Abandon(byte, keys);
+  }
   if (--mouse_bytes_left_ <= 0) Reset();
+}
+
+InputEvent KeyDecoder::StDeleteKey() {
+  const key_table::Sequence bare_m{
+      .introducer = Introducer::kCsi, .body = {}, .final_byte = 'M', .extra_modifiers = 0};
+  return AsInput(*key_table::KeyFor(bare_m));
 }
 
 // A C1 control, as a byte or in UTF-8 (U+0080..U+009F): how a terminal set for 8-bit

@@ -14,7 +14,9 @@ using pc_keys::PcCode;
 
 // Every family's sequences in one place. `number` is the first parameter; for letter
 // finals a missing one counts as 1 (its usual default), so `ESC [A` and `ESC [1;5A` both
-// match the row (kCsi, 1, 'A'). `modifiers` are those the sequence itself implies.
+// match the row (kCsi, 1, 'A'); a kBare row matches only a sequence with no parameters,
+// and wins over such a row. `modifiers` are those the sequence itself implies.
+constexpr int kBare = -1;
 struct SequenceRow {
   Introducer introducer;
   int number;
@@ -82,6 +84,19 @@ constexpr SequenceRow kSequences[] = {
     {Introducer::kLinuxFunction, 1, 'C', Key::kF3, 0},
     {Introducer::kLinuxFunction, 1, 'D', Key::kF4, 0},
     {Introducer::kLinuxFunction, 1, 'E', Key::kF5, 0},
+    // st in its normal keypad mode sends the edit keys as the editing functions they are
+    // named after (ECMA-48's IRM, DCH, DL, IL, EL, ED); Home and End, Page Up and Page
+    // Down as xterm does, and Shift-Insert is its paste. Ctrl-Delete's `ESC [M` is also
+    // the start of an X10 mouse report, which the decoder tells apart.
+    {Introducer::kCsi, 4, 'h', Key::kInsert, 0},
+    {Introducer::kCsi, 4, 'l', Key::kInsert, kShift},
+    {Introducer::kCsi, kBare, 'L', Key::kInsert, kCtrl},
+    {Introducer::kCsi, kBare, 'P', Key::kDelete, 0},
+    {Introducer::kCsi, 2, 'K', Key::kDelete, kShift},
+    {Introducer::kCsi, kBare, 'M', Key::kDelete, kCtrl},
+    {Introducer::kCsi, 2, 'J', Key::kHome, kShift},
+    {Introducer::kCsi, kBare, 'K', Key::kEnd, kShift},
+    {Introducer::kCsi, kBare, 'J', Key::kEnd, kCtrl},
     // rxvt Shift-arrows and Ctrl-arrows.
     {Introducer::kCsi, 1, 'a', Key::kUp, kShift},
     {Introducer::kCsi, 1, 'b', Key::kDown, kShift},
@@ -261,13 +276,18 @@ std::optional<std::uint8_t> ScanCodeFor(const Sequence& sequence) {
     number = 1;
   }
   if (number == 0 && final_byte != '~') number = 1;
+  const bool bare = sequence.body.empty();
+  const SequenceRow* found = nullptr;
   for (const auto& row : kSequences) {
-    if (row.introducer == sequence.introducer && row.number == number &&
-        row.final_byte == final_byte) {
-      return PcCode(row.key, modifiers | row.modifiers);
+    if (row.introducer != sequence.introducer || row.final_byte != final_byte) continue;
+    if (row.number == kBare && bare) {
+      found = &row;
+      break;
     }
+    if (row.number == number && found == nullptr) found = &row;
   }
-  return std::nullopt;
+  if (found == nullptr) return std::nullopt;
+  return PcCode(found->key, modifiers | found->modifiers);
 }
 
 std::optional<KeyboardEvent> KeyFor(const Sequence& sequence) {

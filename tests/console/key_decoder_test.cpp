@@ -255,6 +255,25 @@ INSTANTIATE_TEST_SUITE_P(
                     DecodeCase{"KonsoleShiftF1", ESC "O2P", {X(84)}}),
     CaseName);
 
+// st in its normal keypad mode, as it sends its edit keys. `ESC [M` alone is Ctrl-Delete;
+// with bytes straight after it, an X10 mouse report (below).
+INSTANTIATE_TEST_SUITE_P(
+    St, DecodeTest,
+    testing::Values(
+        DecodeCase{"Insert", ESC "[4h", {X(82)}},
+        DecodeCase{"ShiftInsert", ESC "[4l", {X(82)}},
+        DecodeCase{"CtrlInsert", ESC "[L", {X(146)}},
+        DecodeCase{"Delete", ESC "[P", {X(83)}},
+        DecodeCase{"ShiftDelete", ESC "[2K", {X(83)}},
+        DecodeCase{"CtrlDelete", ESC "[M", {X(147)}},
+        DecodeCase{"CtrlDeleteThenEnter", ESC "[M\r", {X(147), C(13)}},
+        DecodeCase{"ShiftHome", ESC "[2J", {X(71)}},
+        DecodeCase{"ShiftEnd", ESC "[K", {X(79)}},
+        DecodeCase{"CtrlEnd", ESC "[J", {X(117)}},
+        DecodeCase{"ShiftF1StaysF1", ESC "[1;2P", {X(84)}},
+        DecodeCase{"KeypadBeginDropped", ESC "[Ex", {C('x')}}),
+    CaseName);
+
 // Strings a terminal may send and no key sends are skipped to their end, however long;
 // the key after them arrives. An X10 mouse report's three raw bytes go with it.
 INSTANTIATE_TEST_SUITE_P(
