@@ -18,6 +18,12 @@
 #include "console/terminal/posix_only.h"  // last: it forbids what the headers above may declare
 
 namespace console {
+namespace {
+
+constexpr Micros kMicrosPerHundredth = 10 * kMicrosPerMilli;
+constexpr Micros kMicrosPerDay = Micros{kHundredthsPerDay} * kMicrosPerHundredth;
+
+}  // namespace
 
 TerminalBackend::TerminalBackend(TerminalSession& session, Charset charset, CallOutput* output)
     : session_(session),
@@ -25,7 +31,8 @@ TerminalBackend::TerminalBackend(TerminalSession& session, Charset charset, Call
       options_(TerminalRenderOptions(StartupAttribute())),
       wanted_(BlankFrame(StartupAttribute())),
       output_(output),
-      typed_ahead_left_(session.TypedAheadAsNewlines()) {
+      typed_ahead_left_(session.TypedAheadAsNewlines()),
+      midnight_(Now() - Micros{HundredthsSinceMidnight(LocalTimeOfDay())} * kMicrosPerHundredth) {
   options_.ascii_stand_ins = charset == Charset::kAscii;
   // A write that waits for room still takes in keys, the break among them.
   session_.SetInputReader([this] {
@@ -237,6 +244,9 @@ void TerminalBackend::TakeReply(const TerminalReply& reply) {
 
 Micros TerminalBackend::Now() { return MonotonicMicros(); }
 
-TimeOfDay TerminalBackend::ReadTimeOfDay() { return LocalTimeOfDay(); }
+TimeOfDay TerminalBackend::ReadTimeOfDay() {
+  const Micros since_midnight = (Now() - midnight_) % kMicrosPerDay;
+  return TimeOfDayAt(static_cast<std::int32_t>(since_midnight / kMicrosPerHundredth));
+}
 
 }  // namespace console

@@ -42,6 +42,11 @@ class TerminalBackend final : public Backend {
   // limit), whichever comes first, then takes in what arrived.
   void WaitOnce(std::optional<Micros> deadline) override { Wait(deadline); }
   Micros Now() override;
+  // The wall clock's time of day as found at the start, counted on from there on the
+  // monotonic clock: a timed run is never thrown by a change of the wall clock (the hour
+  // of a daylight saving change, a clock set by hand or stepped by NTP), as on the PC,
+  // whose BIOS counts its ticks from midnight and follows no such change either. The
+  // count starts again from 0 at each of its midnights.
   TimeOfDay ReadTimeOfDay() override;
   bool BreakSignalled() override { return session_.break_signalled(); }
   // In a child process; see Backend.
@@ -82,6 +87,8 @@ class TerminalBackend final : public Backend {
   CallOutput* const output_;
   // The bytes of input still to come that were typed before raw mode, whose LF is Enter.
   std::size_t typed_ahead_left_ = 0;
+  // The last midnight of the wall clock as found at the start, on the monotonic clock.
+  const Micros midnight_;
 };
 
 }  // namespace console

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -307,6 +308,38 @@ TEST_F(Pty, EnterTypedBeforeRawModeIsEnter) {
     for (const KeyEvent& key : Drain(queue)) keys.push_back(key);
   }
   EXPECT_EQ(keys, (std::vector{KeyEvent::Code('v'), KeyEvent::Code(13), KeyEvent::Code(10)}));
+  backend.reset();
+  session.reset();
+}
+
+// How far apart two readings of the time of day are, in hundredths, across midnight too.
+int HundredthsApart(const TimeOfDay& a, const TimeOfDay& b) {
+  const int apart = std::abs(HundredthsSinceMidnight(a) - HundredthsSinceMidnight(b));
+  return std::min(apart, kHundredthsPerDay - apart);
+}
+
+// The time of day is the wall clock's at the start, and does not jump when the wall clock
+// does: here the local time moves an hour on, as at a daylight saving change.
+TEST_F(Pty, TheTimeOfDayIsNotThrownByAChangeOfTheWallClock) {
+  const char* found = std::getenv("TZ");
+  const std::optional<std::string> tz = found ? std::optional<std::string>(found) : std::nullopt;
+  setenv("TZ", "UTC0", 1);
+  tzset();
+  std::optional<TerminalSession> session(std::in_place, slave_, slave_);
+  std::optional<TerminalBackend> backend(std::in_place, *session);
+  EXPECT_LE(HundredthsApart(backend->ReadTimeOfDay(), LocalTimeOfDay()), 100);
+  setenv("TZ", "XST-1", 1);
+  tzset();
+  const TimeOfDay read = backend->ReadTimeOfDay();
+  const TimeOfDay wall = LocalTimeOfDay();
+  if (tz) {
+    setenv("TZ", tz->c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  tzset();
+  EXPECT_GE(HundredthsApart(read, wall), 360000 - 100) << "the wall clock went an hour on";
+  Type("\x1b[2;2R");
   backend.reset();
   session.reset();
 }
