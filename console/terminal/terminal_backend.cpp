@@ -61,6 +61,9 @@ TerminalBackend::~TerminalBackend() {
 // question, asked last, comes after all the others; a terminal that gives none costs the
 // patience, and one asked long enough ago that it is no longer awaited costs nothing.
 void TerminalBackend::TakeOutstandingAnswers() {
+  // A read from the background would stop the process: there the terminal is left alone,
+  // as the session leaves it.
+  if (!session_.InForeground()) return;
   const Micros until = Now() + kAnswerPatienceAtEnd;
   while (input_open_ && decoder_.CursorReportDue(Now()) && Now() < until) {
     pollfd input{session_.in(), POLLIN, 0};

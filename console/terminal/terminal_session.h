@@ -58,6 +58,9 @@ class TerminalSession final : private TerminalSignals::Restorer {
     writer_.SetInputReader(std::move(read_input));
   }
 
+  // Whether this process is in the terminal's foreground; see TerminalModes.
+  bool InForeground() const { return modes_.InForeground(); }
+
   // See TerminalModes::TypedAheadAsNewlines.
   std::size_t TypedAheadAsNewlines() const { return modes_.TypedAheadAsNewlines(); }
 
