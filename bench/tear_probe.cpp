@@ -15,7 +15,7 @@
 
 #include "bench/table_row.h"
 #include "console/terminal/renderer.h"
-#include "pty/openpty.h"
+#include "tools/pty/openpty.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "bench/journeys.h"
 #include "bench/table_row.h"
 #include "console/scripted/scripted_backend.h"
-#include "pty/pty_terminal.h"
+#include "tools/pty/pty_terminal.h"
 
 namespace {
 

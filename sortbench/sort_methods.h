@@ -6,13 +6,13 @@
 // element after Work[ElementCount] belong to the program: leave them as they are.
 //
 // `Element` is the type of one element. When the program runs it is a 16-bit integer; the
-// times table (tools/sort_times) runs the same functions on elements that count their
+// times table (lab/sort_times) runs the same functions on elements that count their
 // comparisons and moves. So keep a copy of an element in a variable of type `Element`
 // (`Element t = Work[i];`), and compare and assign elements with < > <= >= == != and =
 // or std::swap.
 //
 // A function whose body is still empty counts as not written yet: the sort menu times an
-// empty run of it, and the checker (tools/sort_check) skips it.
+// empty run of it, and the checker (lab/sort_check) skips it.
 //
 // [[maybe_unused]] only keeps the compiler quiet about an empty body; it may stay.
 #pragma once

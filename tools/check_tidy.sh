@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Whether the shipped code (console/, sortbench/, movecount/, tools/) is clean under
+# Whether the shipped code (console/, sortbench/, movecount/, lab/) and the developers' tools/ is clean under
 # clang-tidy with the project's .clang-tidy: every such source file the build compiles, and
 # the project headers it includes.
 #
@@ -18,7 +18,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 readonly wanted_major=14
-readonly all_folders=(console sortbench movecount tools)
+readonly all_folders=(console sortbench movecount lab tools)
 
 usage() {
   echo "usage: $0 [-p BUILD_DIR] [FOLDER...]   (FOLDER: ${all_folders[*]})" >&2

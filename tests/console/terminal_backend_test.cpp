@@ -26,8 +26,8 @@
 #include "console/terminal/size_notice.h"
 #include "console/terminal/terminal_queries.h"
 #include "console/terminal/terminal_session.h"
-#include "pty/openpty.h"
 #include "tests/support/terminal_modes.h"
+#include "tools/pty/openpty.h"
 
 namespace console {
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "console/cp437.h"
+#include "lab/sort_times/growth_output.h"
 #include "tests/sort_check/reference_sorts.h"
-#include "tools/sort_times/growth_output.h"
 
 namespace sorttimes {
 namespace {

@@ -1,6 +1,6 @@
 // The process probe's two ways of answering asked about the same processes: /proc, and ps
 // and pgrep, which is how every system but Linux answers and so runs here beside it.
-#include "pty/process_probe.h"
+#include "tools/pty/process_probe.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>

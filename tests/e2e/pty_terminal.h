@@ -1,4 +1,4 @@
-// The pseudo-terminal driver the end-to-end tests and the benchmarks share lives in pty/.
+// The pseudo-terminal driver the end-to-end tests and the benchmarks share lives in tools/pty/.
 #pragma once
 
-#include "pty/pty_terminal.h"
+#include "tools/pty/pty_terminal.h"

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "lab/sort_check/check_report.h"
+#include "lab/sort_check/isolated_check.h"
+#include "lab/sort_check/method_check.h"
+#include "lab/sort_check/method_source.h"
+#include "lab/sort_check/written_probe.h"
 #include "reference_sorts.h"
 #include "sortbench/sort_menu.h"
-#include "tools/sort_check/check_report.h"
-#include "tools/sort_check/isolated_check.h"
-#include "tools/sort_check/method_check.h"
-#include "tools/sort_check/method_source.h"
-#include "tools/sort_check/written_probe.h"
 
 namespace sortcheck {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "lab/sort_times/operation_counts.h"
+#include "lab/sort_times/times_table.h"
 #include "tests/sort_check/reference_sorts.h"
-#include "tools/sort_times/operation_counts.h"
-#include "tools/sort_times/times_table.h"
 
 namespace sorttimes {
 namespace {
