@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "console/cp437.h"
-#include "console/terminal/ascii_fallback.h"
+#include "console/terminal/encoder.h"
 #include "console/terminal/pen.h"
 #include "console/terminal/run_order.h"
 
@@ -50,14 +50,6 @@ bool Draws(std::uint8_t pen, const Cell& cell) {
          (IsBlank(cell.code) && Background(pen) == Background(cell.attribute));
 }
 
-// An erase the renderer sends: ECH (ECMA-48 8.3.38) n cells from the cursor, EL (8.3.41)
-// to the end of the line, ED (8.3.39) to the end of the screen. None moves the cursor.
-struct Erase {
-  enum class Kind { kNone, kCharacters, kLine, kBelow };
-  Kind kind = Kind::kNone;
-  int count = 0;  // cells, for ECH
-};
-
 // Which cells of each row differ to the eye from what the terminal shows, as the frame is
 // started: the rows below the one being drawn are untouched, so their counts stay true.
 struct RowChanges {
@@ -74,6 +66,7 @@ class Painter {
  public:
   Painter(const TerminalImage& shown, const Frame& next, const RenderOptions& options)
       : options_(&options),
+        encoder_(options.startup_attribute, options.ascii_stand_ins),
         next_(&next),
         image_(shown.frame),
         pen_(shown.pen),
@@ -194,7 +187,7 @@ class Painter {
   // `target` there would need; not at all when it is already there.
   void Reach(int column, int row, const Cell* target) {
     if (column_ == column && row_ == row) return;
-    Move move = ShortestMove(column_, row_, column, row);
+    Move move = Encoder::MoveTo(column_, row_, column, row);
     Rewrite rewrite{column_, pen_};
     if (column_ != 0 && column_ < column)
       ConsiderRewrite(move, column_, column, row, target, rewrite);
@@ -341,19 +334,9 @@ class Painter {
            Background(cell.attribute) == Background(options_->startup_attribute);
   }
 
-  int SgrLength(std::uint8_t from, std::uint8_t to) const {
-    return static_cast<int>(ShortestSgr(from, to, options_->startup_attribute).size());
-  }
-
   // Bytes of SGR before `cell` can be drawn from `pen`.
   int PenCost(std::uint8_t pen, const Cell* cell) const {
-    return cell == nullptr || Draws(pen, *cell) ? 0 : SgrLength(pen, cell->attribute);
-  }
-
-  int GlyphLength(std::uint8_t code) const {
-    if (options_->ascii_stand_ins) return 1;
-    const char32_t cp = kCp437ToUnicode[code];
-    return cp < 0x80 ? 1 : cp < 0x800 ? 2 : 3;
+    return cell == nullptr || Draws(pen, *cell) ? 0 : encoder_.PenCost(pen, cell->attribute);
   }
 
   // Where a rewrite starts and the pen it draws in.
@@ -377,7 +360,7 @@ class Painter {
     for (int c = from; c < column; ++c) {
       const Cell& cell = next_->at(c, row);
       if (options_->wide_glyphs && !IsAsciiGlyph(cell.code)) return;
-      glyphs += GlyphLength(cell.code);
+      glyphs += encoder_.GlyphCost(cell.code);
       if (glyphs > static_cast<int>(move.bytes.size()) + 8) return;
       if (IsBlank(cell.code) || DrawnLater(c, row)) continue;
       if (needs_one && needed != cell.attribute) return;
@@ -387,15 +370,15 @@ class Painter {
     const std::string vertical = VerticalStep(row_, row) + (back ? "\r" : "");
     int best = static_cast<int>(move.bytes.size()) +
                (move.kind == Move::Kind::kRewrite
-                    ? SgrLength(pen_, rewrite.pen) + RewriteBytes(rewrite.from, column, row) +
-                          PenCost(rewrite.pen, target)
+                    ? encoder_.PenCost(pen_, rewrite.pen) +
+                          RewriteBytes(rewrite.from, column, row) + PenCost(rewrite.pen, target)
                     : PenCost(pen_, target));
     const auto consider = [&](std::uint8_t pen) {
       for (int c = from; c < column; ++c) {
         if (!Draws(pen, next_->at(c, row)) && !DrawnLater(c, row)) return;
       }
-      const int cost =
-          static_cast<int>(vertical.size()) + SgrLength(pen_, pen) + glyphs + PenCost(pen, target);
+      const int cost = static_cast<int>(vertical.size()) + encoder_.PenCost(pen_, pen) + glyphs +
+                       PenCost(pen, target);
       if (cost >= best) return;
       best = cost;
       move = Move{Move::Kind::kRewrite, row - row_, vertical};
@@ -409,7 +392,7 @@ class Painter {
   // The bytes of the glyphs from `from` up to `column` on `row`.
   int RewriteBytes(int from, int column, int row) const {
     int bytes = 0;
-    for (int c = from; c < column; ++c) bytes += GlyphLength(next_->at(c, row).code);
+    for (int c = from; c < column; ++c) bytes += encoder_.GlyphCost(next_->at(c, row).code);
     return bytes;
   }
 
@@ -425,16 +408,16 @@ class Painter {
       if (Changed(c, row)) last = c;
     }
     const Cell& first = next_->at(column, row);
-    int write =
-        (Draws(pen_, first) ? 0 : SgrLength(pen_, options_->startup_attribute)) + last - column + 1;
-    int erase = SgrLength(pen_, options_->startup_attribute);
+    int write = (Draws(pen_, first) ? 0 : encoder_.PenCost(pen_, options_->startup_attribute)) +
+                last - column + 1;
+    int erase = encoder_.PenCost(pen_, options_->startup_attribute);
     Erase choice;
     if (end < kColumns) {
       choice = Erase{Erase::Kind::kCharacters, last - column + 1};
-      erase += CsiLength(choice.count);
+      erase += Encoder::EraseCost(choice);
       // ECH leaves the cursor where it was; writing would have moved it past the run.
       if (changes_.last[row] > end) {
-        erase += CsiLength(last + 1 - column);
+        erase += Encoder::MoveCost(column, row, last + 1, row);
       } else if (IsLastChange(row)) {
         // Then the cursor goes where the frame wants it: often back to the run's start, as
         // when typed text is taken away (BS BS BS ESC[3X rather than BS BS BS, 3 blanks
@@ -444,7 +427,6 @@ class Painter {
       }
     } else {
       choice = Erase{Erase::Kind::kLine};
-      erase += 3;
       if ((row - 1) * kColumns + column - 1 >= blank_tail_) {
         choice.kind = Erase::Kind::kBelow;
         // Each changed row below would take at least a move and a cell.
@@ -452,6 +434,7 @@ class Painter {
           write += changes_.count[r] + (changes_.count[r] > 0 ? 1 : 0);
         }
       }
+      erase += Encoder::EraseCost(choice);
     }
     return erase < write ? choice : Erase{};
   }
@@ -466,8 +449,7 @@ class Painter {
 
   // Bytes of the final move from (column, row) to the frame's cursor.
   int MoveLength(int column, int row) const {
-    if (column == next_->cursor_column && row == next_->cursor_row) return 0;
-    return ShortestMoveLength(column, row, next_->cursor_column, next_->cursor_row);
+    return Encoder::MoveCost(column, row, next_->cursor_column, next_->cursor_row);
   }
 
   // An EL or ED may start at any default blank before `column` as well: the frame wants
@@ -484,10 +466,7 @@ class Painter {
       if (!IsDefaultBlank(next_->at(c, row))) return column;
     }
     const auto length = [this, row](int c) {
-      const int to = c == column_ && row == row_
-                         ? 0
-                         : static_cast<int>(ShortestMove(column_, row_, c, row).bytes.size());
-      return to + MoveLength(c, row);
+      return Encoder::MoveCost(column_, row_, c, row) + MoveLength(c, row);
     };
     return length(start) < length(column) ? start : column;
   }
@@ -500,23 +479,11 @@ class Painter {
     SetPen(options_->startup_attribute);
     StartRun();
     const Cell blank{' ', options_->startup_attribute};
-    int end = kColumns;
-    switch (erase.kind) {
-      case Erase::Kind::kCharacters:
-        out_ += Csi(erase.count, 'X');
-        end = column + erase.count - 1;
-        break;
-      case Erase::Kind::kLine:
-        out_ += "\x1b[K";
-        break;
-      case Erase::Kind::kBelow:
-        out_ += "\x1b[J";
-        std::fill(image_.cells.begin() + row * kColumns, image_.cells.end(), blank);
-        break;
-      case Erase::Kind::kNone:
-        return;
-    }
+    Encoder::Send(out_, erase);
+    const int end = erase.kind == Erase::Kind::kCharacters ? column + erase.count - 1 : kColumns;
     for (int c = column; c <= end; ++c) image_.at(c, row) = blank;
+    if (erase.kind == Erase::Kind::kBelow)
+      std::fill(image_.cells.begin() + row * kColumns, image_.cells.end(), blank);
   }
 
   void StartRun() {
@@ -544,8 +511,8 @@ class Painter {
       if (cell.code != code || !Draws(pen_, cell)) break;
       if (Changed(column + n, row)) last = n;
     }
-    if (last == 0 || CsiLength(last) >= last * GlyphLength(code)) return;
-    out_ += Csi(last, 'b');
+    if (last == 0 || Encoder::RepeatCost(last) >= last * encoder_.GlyphCost(code)) return;
+    Encoder::Repeat(out_, last);
     for (int n = 1; n <= last; ++n) image_.at(column + n, row) = Cell{code, pen_};
     column_ = column + last < kColumns ? column + last + 1 : 0;
   }
@@ -565,18 +532,15 @@ class Painter {
       break;
     }
     const auto recoloured = static_cast<std::uint8_t>((pen_ & 0x8F) | (cell.attribute & 0x70));
-    return SgrLength(pen_, recoloured) < SgrLength(pen_, cell.attribute) ? recoloured
-                                                                         : cell.attribute;
+    return encoder_.PenCost(pen_, recoloured) < encoder_.PenCost(pen_, cell.attribute)
+               ? recoloured
+               : cell.attribute;
   }
 
   // Sends the frame's glyph at the cursor in the current pen.
   void Put(int column, int row) {
     const std::uint8_t code = next_->at(column, row).code;
-    if (options_->ascii_stand_ins) {
-      out_ += AsciiStandIn(code);
-    } else {
-      AppendCp437AsUtf8(out_, code);
-    }
+    encoder_.Glyph(out_, code);
     image_.at(column, row) = Cell{code, pen_};
     const bool one_column =
         options_->ascii_stand_ins || !options_->wide_glyphs || IsAsciiGlyph(code);
@@ -585,11 +549,12 @@ class Painter {
 
   void SetPen(std::uint8_t attribute) {
     if (attribute == pen_) return;
-    out_ += ShortestSgr(pen_, attribute, options_->startup_attribute);
+    encoder_.Pen(out_, pen_, attribute);
     pen_ = attribute;
   }
 
   const RenderOptions* options_;
+  Encoder encoder_;
   const Frame* next_;
   Frame image_;
   std::string out_;
@@ -620,7 +585,9 @@ std::string RenderFirstPicture(TerminalImage& shown, const RenderOptions& option
   shown.frame = BlankFrame(options.startup_attribute);
   shown.pen = options.startup_attribute;
   // SGR 0 first: ED (ECMA-48 8.3.39) blanks in the current background colour.
-  return SelectGraphicRendition(options.startup_attribute, options) + "\x1b[2J\x1b[H";
+  std::string bytes = SelectGraphicRendition(options.startup_attribute, options);
+  Encoder::Send(bytes, Erase{Erase::Kind::kScreen});
+  return bytes + CursorPosition(1, 1);
 }
 
 namespace {
@@ -698,7 +665,7 @@ Painter Paint(const TerminalImage& shown, const Frame& next, const RenderOptions
 // colours) and of the clear itself.
 struct Afresh {
   int blanked = 0;
-  std::size_t bytes = 4;
+  std::size_t bytes = static_cast<std::size_t>(Encoder::EraseCost(Erase{Erase::Kind::kScreen}));
 
   // Only when many cells must go blank is a clear tried (else the direct way, which sends
   // only what changed, is as short).
@@ -708,15 +675,15 @@ struct Afresh {
 };
 
 Afresh CountAfresh(const Frame& shown, const Frame& next, const RenderOptions& options) {
+  const Encoder encoder(options.startup_attribute, options.ascii_stand_ins);
   Afresh afresh;
   for (std::size_t i = 0; i < next.cells.size(); ++i) {
     const Cell& cell = next.cells[i];
-    const char32_t cp = kCp437ToUnicode[cell.code];
-    if (cp == U' ' && Background(cell.attribute) == Background(options.startup_attribute)) {
+    if (IsBlank(cell.code) && Background(cell.attribute) == Background(options.startup_attribute)) {
       if (!SameLook(shown.cells[i], cell)) ++afresh.blanked;
       continue;
     }
-    afresh.bytes += options.ascii_stand_ins || cp < 0x80 ? 1 : cp < 0x800 ? 2 : 3;
+    afresh.bytes += static_cast<std::size_t>(encoder.GlyphCost(cell.code));
   }
   return afresh;
 }
@@ -738,9 +705,11 @@ std::string Render(TerminalImage& shown, const Frame& next, const RenderOptions&
     cleared.frame.cursor_column = shown.frame.cursor_column;
     cleared.frame.cursor_row = shown.frame.cursor_row;
     Painter redraw = Paint(cleared, next, options, true);
-    std::string clear =
-        ShortestSgr(shown.pen, options.startup_attribute, options.startup_attribute) + "\x1b[2J" +
-        redraw.Take();
+    std::string clear;
+    const Encoder encoder(options.startup_attribute, options.ascii_stand_ins);
+    encoder.Pen(clear, shown.pen, options.startup_attribute);
+    Encoder::Send(clear, Erase{Erase::Kind::kScreen});
+    clear += redraw.Take();
     if (clear.size() < bytes.size()) {
       bytes = std::move(clear);
       image = redraw.Image();
