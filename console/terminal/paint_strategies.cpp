@@ -44,30 +44,27 @@ Painter Rows(Painter painter) {
 }
 
 // The glyphs that stand alone in their rows first, column by column (a box's sides), then
-// the rows.
+// the rows. Only where REP sends the box's top and bottom edges for a few bytes, so that
+// its sides are most of its bytes: without REP it saved nothing on the bench's journeys.
 void ColumnsFirst(const Painter& start, Shortest& shortest) {
-  if (!start.has_columns()) return;
+  if (!start.repeats() || !start.has_columns()) return;
   Painter painter = start;
   painter.PaintColumns();
   shortest.Consider(Rows(std::move(painter)));
 }
 
-// Two passes, where the pen changes are few enough: every change but the glyphs in one pen
-// (the sides of the boxes first or not), then those.
+// Two passes, where the pen changes are few enough: every change but the glyphs in one pen,
+// then those.
 void PassesByPen(const Painter& start, Shortest& shortest) {
   const std::bitset<256> pens = shortest.searches() ? start.PensForPasses() : std::bitset<256>{};
   if (pens.count() < 2) return;
   for (int pen = 0; pen < 256; ++pen) {
     if (!pens.test(static_cast<std::size_t>(pen))) continue;
-    for (const bool columns_first : {false, true}) {
-      if (columns_first && !start.has_columns()) continue;
-      Painter painter = start;
-      painter.Defer(pen);
-      if (columns_first) painter.PaintColumns();
-      painter.PaintRows();
-      painter.Defer(-1);
-      shortest.Consider(Rows(std::move(painter)));
-    }
+    Painter painter = start;
+    painter.Defer(pen);
+    painter.PaintRows();
+    painter.Defer(-1);
+    shortest.Consider(Rows(std::move(painter)));
   }
 }
 

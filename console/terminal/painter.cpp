@@ -410,7 +410,7 @@ void Painter::Draw(int column, int row) {
   const Cell& cell = next_->at(column, row);
   if (!Draws(pen_, cell)) SetPen(PenFor(column, row));
   Put(column, row);
-  if (options_->repeat_glyphs && !options_->wide_glyphs && column_ != 0) Repeat(column, row);
+  if (repeats() && column_ != 0) Repeat(column, row);
 }
 
 void Painter::Repeat(int column, int row) {

@@ -57,6 +57,9 @@ class Painter {
   // another pen costs as much as the SGR it saves.
   std::bitset<256> PensForPasses() const;
 
+  // Whether a glyph repeated in the cells after it goes out as REP.
+  bool repeats() const { return options_->repeat_glyphs && !options_->wide_glyphs; }
+
   // Whether the frame has glyphs for PaintColumns to draw, as it was started.
   bool has_columns() const { return has_columns_; }
 

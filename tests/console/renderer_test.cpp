@@ -204,6 +204,15 @@ TEST(Renderer, RepeatTakesStretchesOfOneGlyphWhereShorter) {
          for (int c = 7; c <= 12; ++c) Put(f, c, 2, 'x', 0x0F);
        },
        "\nx\x1b[5b\x1b[1mx\x1b[5b\x1b[H"},
+      {"box sides go down their columns first",
+       [](Frame& f) {
+         // Where REP sends a box's edges for a few bytes its sides are most of its bytes:
+         // down a column each is an LF and a BS, along the rows each a move across.
+         for (int row = 2; row <= 5; ++row) Put(f, 1, row, 0xB1), Put(f, 79, row, 0xB1);
+         CursorAt(f, 1, 1);
+       },
+       "\n\u2592\n\r\u2592\n\r\u2592\n\r\u2592"
+       "\x1b[2;79H\u2592\n\b\u2592\n\b\u2592\n\b\u2592\x1b[H"},
       {"to the last column",
        [](Frame& f) {
          for (int c = 61; c <= kColumns; ++c) Put(f, c, 2, 0xB1);
@@ -291,13 +300,6 @@ TEST_P(RenderAfterAFrame, SendsTheShortestBytes) {
 }
 
 const AfterFrameCase kAfterFrameCases[] = {
-    {"BoxSidesGoDownTheirColumnsFirst", [](Frame&) {},
-     [](Frame& f) {
-       for (int row = 2; row <= 5; ++row) Put(f, 1, row, 0xB1), Put(f, 79, row, 0xB1);
-       CursorAt(f, 1, 1);
-     },
-     "\n\u2592\n\r\u2592\n\r\u2592\n\r\u2592"
-     "\x1b[2;79H\u2592\n\b\u2592\n\b\u2592\n\b\u2592\x1b[H"},
     {"SidesOfTwoRowsGoDownOneSideAndUpTheOther", [](Frame&) {},
      [](Frame& f) {
        // Along the rows each side costs a move across (`ESC[79G`); down the left side and
