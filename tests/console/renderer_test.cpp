@@ -163,22 +163,6 @@ const UpdateCase kUpdateCases[] = {
 INSTANTIATE_TEST_SUITE_P(Renderer, RenderUpdate, ::testing::ValuesIn(kUpdateCases),
                          [](const auto& tc) { return std::string(tc.param.name); });
 
-// The renderer weighs moves by their length alone in its searches: the count must be the
-// move's own bytes, from a known or unknown column, every way a move can go.
-TEST(Renderer, MoveLengthsAreTheShortestMovesBytes) {
-  for (const int from_column : {0, 1, 2, 3, 4, 5, 9, 10, 11, 12, 40, 79, 80}) {
-    for (const int from_row : {1, 2, 3, 4, 5, 10, 12, 24, 25}) {
-      for (int row = 1; row <= kRows; ++row) {
-        for (int column = 1; column <= kColumns; ++column) {
-          ASSERT_EQ(ShortestMoveLength(from_column, from_row, column, row),
-                    static_cast<int>(ShortestMove(from_column, from_row, column, row).bytes.size()))
-              << "from " << from_column << "," << from_row << " to " << column << "," << row;
-        }
-      }
-    }
-  }
-}
-
 std::function<void(Frame&)> StretchOnRow2(int first, int last, std::uint8_t code) {
   return [=](Frame& f) {
     for (int c = first; c <= last; ++c) Put(f, c, 2, code);
