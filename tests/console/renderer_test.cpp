@@ -11,6 +11,7 @@
 
 #include "console/cp437.h"
 #include "console/terminal/cursor_move.h"
+#include "tests/support/vterm_picture.h"
 #include "tests/support/vterm_screen.h"
 
 namespace console {
@@ -706,69 +707,6 @@ TEST(Renderer, EveryCodeComesOutAsItsGlyphAndNeverAsAControl) {
 
 using test_support::VtermScreen;
 
-// Characters per cell describing how a cell looks: bold, blink, and its colours as the
-// terminal's defaults ("d") or an ANSI index. A blank shows only its background.
-std::string LookOf(bool blank, bool bold, bool blink, const std::string& fg,
-                   const std::string& bg) {
-  if (blank) return "  *" + bg;
-  return std::string(bold ? "B" : "-") + (blink ? "b" : "-") + fg + bg;
-}
-
-std::string ColourName(const VTermColor& c, bool foreground) {
-  if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&c) : VTERM_COLOR_IS_DEFAULT_BG(&c)) return "d";
-  if (VTERM_COLOR_IS_INDEXED(&c)) return std::to_string(c.indexed.idx);
-  return "rgb";
-}
-
-// Rows of text and of looks, as libvterm shows them and as the frame says they should be.
-struct Picture {
-  std::vector<std::string> text;
-  std::vector<std::string> looks;
-};
-
-Picture PictureOf(const VtermScreen& vt) {
-  Picture p;
-  for (int row = 1; row <= kRows; ++row) {
-    std::string text;
-    std::string looks;
-    for (int column = 1; column <= kColumns; ++column) {
-      const VTermScreenCell cell = vt.CellAt(column, row);
-      const char32_t glyph = vt.GlyphAt(column, row);
-      AppendUtf8(text, glyph);
-      looks += LookOf(glyph == U' ', cell.attrs.bold, cell.attrs.blink, ColourName(cell.fg, true),
-                      ColourName(cell.bg, false)) +
-               " ";
-    }
-    p.text.push_back(text);
-    p.looks.push_back(looks);
-  }
-  return p;
-}
-
-Picture PictureOf(const Frame& frame, std::uint8_t startup) {
-  constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-  Picture p;
-  for (int row = 1; row <= kRows; ++row) {
-    std::string text;
-    std::string looks;
-    for (int column = 1; column <= kColumns; ++column) {
-      const Cell cell = frame.at(column, row);
-      AppendCp437AsUtf8(text, cell.code);
-      const bool plain = cell.attribute == startup;
-      const int fg = cell.attribute & 7;
-      const int bg = (cell.attribute >> 4) & 7;
-      looks += LookOf(kCp437ToUnicode[cell.code] == U' ', !plain && (cell.attribute & 0x08),
-                      !plain && (cell.attribute & 0x80),
-                      fg == (startup & 7) ? "d" : std::to_string(kAnsi[fg]),
-                      bg == ((startup >> 4) & 7) ? "d" : std::to_string(kAnsi[bg])) +
-               " ";
-    }
-    p.text.push_back(text);
-    p.looks.push_back(looks);
-  }
-  return p;
-}
-
 // Random pictures, mostly small changes to the one before, as a program makes them.
 class FrameMaker {
  public:
@@ -864,14 +802,7 @@ void ExpectTerminalShowsEveryFrame(const RenderOptions& options, std::uint32_t s
   for (int step = 0; step < 300; ++step) {
     frame = maker.Next(frame);
     vt.Feed(Render(shown, frame, options));
-    const Picture got = PictureOf(vt);
-    const Picture want = PictureOf(frame, options.startup_attribute);
-    for (int row = 0; row < kRows; ++row) {
-      ASSERT_EQ(got.text[row], want.text[row]) << "step " << step << " row " << row + 1;
-      ASSERT_EQ(got.looks[row], want.looks[row]) << "step " << step << " row " << row + 1;
-    }
-    ASSERT_EQ(vt.Cursor(), std::make_pair(frame.cursor_column, frame.cursor_row))
-        << "step " << step;
+    ASSERT_TRUE(test_support::VtermShows(vt, frame, options.startup_attribute)) << "step " << step;
   }
 }
 
