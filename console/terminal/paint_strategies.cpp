@@ -133,7 +133,7 @@ Afresh CountAfresh(const Frame& shown, const Frame& next, const Encoder& encoder
     const Cell& cell = next.cells[i];
     if (kCp437ToUnicode[cell.code] == U' ' &&
         Background(cell.attribute) == Background(encoder.startup())) {
-      if (!LookTheSame(shown.cells[i], cell)) ++afresh.blanked;
+      if (!SameLook(shown.cells[i], cell)) ++afresh.blanked;
       continue;
     }
     afresh.bytes += static_cast<std::size_t>(encoder.GlyphCost(cell.code));

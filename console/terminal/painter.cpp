@@ -26,13 +26,6 @@ constexpr int kWidestDeferredGap = 3;
 // One bit a column, with a column of none on each side.
 using Columns = std::bitset<kColumns + 2>;
 
-// LookTheSame, where the painter can inline it.
-bool SameLook(const Cell& shown, const Cell& wanted) {
-  if (IsBlank(shown.code) != IsBlank(wanted.code)) return false;
-  if (IsBlank(shown.code)) return Background(shown.attribute) == Background(wanted.attribute);
-  return shown == wanted;
-}
-
 // Whether a cell drawn in `pen` looks as `cell` should: a blank shows only its background.
 bool Draws(std::uint8_t pen, const Cell& cell) {
   return pen == cell.attribute ||
@@ -226,12 +219,6 @@ bool Painter::StandsAlone(int column, int row) const {
     return c >= 1 && c <= kColumns && Changed(c, row) && !IsBlank(next_->at(c, row).code);
   };
   return glyph(column) && !glyph(column - 1) && !glyph(column + 1);
-}
-
-bool Painter::Changed(int column, int row) const {
-  const Cell& shown = image_.at(column, row);
-  const Cell& wanted = next_->at(column, row);
-  return !(shown == wanted) && !Deferred(column, row) && !SameLook(shown, wanted);
 }
 
 bool Painter::Deferred(int column, int row) const {

@@ -15,12 +15,22 @@
 #include <string>
 #include <vector>
 
+#include "console/cp437.h"
 #include "console/frame.h"
 #include "console/terminal/encoder.h"
+#include "console/terminal/pen.h"
 #include "console/terminal/renderer.h"
 #include "console/terminal/run_order.h"
 
 namespace console {
+
+// LookTheSame, where the painter and the strategies can inline it.
+inline bool SameLook(const Cell& shown, const Cell& wanted) {
+  const bool blank = kCp437ToUnicode[shown.code] == U' ';
+  if (blank != (kCp437ToUnicode[wanted.code] == U' ')) return false;
+  if (blank) return Background(shown.attribute) == Background(wanted.attribute);
+  return shown == wanted;
+}
 
 class Painter {
  public:
@@ -99,7 +109,14 @@ class Painter {
   // A changed glyph with no changed glyph beside it.
   bool StandsAlone(int column, int row) const;
 
-  bool Changed(int column, int row) const;
+  // Whether the cell looks wrong and is not left for the deferred pass. Here, where it is
+  // inlined: it is asked of every cell.
+  bool Changed(int column, int row) const {
+    const Cell& shown = image_.at(column, row);
+    const Cell& wanted = next_->at(column, row);
+    return !(shown == wanted) && !SameLook(shown, wanted) &&
+           !(deferred_ >= 0 && Deferred(column, row));
+  }
 
   bool Deferred(int column, int row) const;
 
