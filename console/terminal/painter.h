@@ -75,11 +75,6 @@ class Painter {
 
   std::size_t size() const { return out_.size(); }
 
-  // Brings the cursor to (column, row) the shortest way, counting the pen change drawing
-  // `target` there would need; not at all when it is already there.
-  void Reach(int column, int row, const Cell* target);
-
-  bool erased_below() const { return erased_below_; }
   // Stretches of cells drawn or erased one after another, each begun by a cursor move.
   int runs() const { return runs_; }
 
@@ -91,6 +86,10 @@ class Painter {
   void PaintRest();
 
  private:
+  // Brings the cursor to (column, row) the shortest way, counting the pen change drawing
+  // `target` there would need; not at all when it is already there.
+  void Reach(int column, int row, const Cell* target);
+
   // Which cells of each row differ to the eye from what the terminal shows, as the frame
   // is started: the rows below the one being drawn are untouched, so their counts stay true.
   struct RowChanges {
