@@ -25,7 +25,10 @@ constexpr std::size_t kMostRunsOrdered = 48;
 // passes by pen, the order of the runs) are worth their time here.
 class Shortest {
  public:
-  Shortest(Painter first, bool searches) : best_(std::move(first)), searches_(searches) {}
+  // Row by row first: the one every other is measured against.
+  Shortest(const Painter& start, bool searches) : best_(start), searches_(searches) {
+    best_.PaintRest();
+  }
   void Consider(Painter other) {
     if (other.size() < best_.size()) best_ = std::move(other);
   }
@@ -37,7 +40,7 @@ class Shortest {
   bool searches_;
 };
 
-// Row by row, top to bottom: the one every other is measured against.
+// The rest row by row, top to bottom.
 Painter Rows(Painter painter) {
   painter.PaintRest();
   return painter;
@@ -99,18 +102,14 @@ using Strategy = void (*)(const Painter& start, Shortest& shortest);
 constexpr Strategy kStrategies[] = {ColumnsFirst, PassesByPen, RunsInSearchedOrder,
                                     RowsInEveryOrder};
 
-Painted Taken(Painter painter) {
-  const int runs = painter.runs();
-  TerminalImage image = painter.Image();
-  return Painted{painter.Take(), std::move(image), runs};
-}
+Painted Taken(Painter& painter) { return Painted{painter.Take(), painter.Image(), painter.runs()}; }
 
 Painted PaintDirect(const TerminalImage& shown, const Frame& next, const RenderOptions& options,
                     bool searches) {
   const Painter start(shown, next, options);
-  Shortest shortest(Rows(start), searches);
+  Shortest shortest(start, searches);
   for (const Strategy strategy : kStrategies) strategy(start, shortest);
-  return Taken(std::move(shortest.best()));
+  return Taken(shortest.best());
 }
 
 // What clearing the screen and drawing `next` afresh comes to: the cells that must go

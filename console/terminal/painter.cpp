@@ -4,13 +4,13 @@
 #include <utility>
 
 #include "console/cp437.h"
+#include "console/terminal/cell_looks.h"
 #include "console/terminal/pen.h"
 
 namespace console {
 namespace {
 
 bool IsAsciiGlyph(std::uint8_t code) { return kCp437ToUnicode[code] < 0x80; }
-bool IsBlank(std::uint8_t code) { return kCp437ToUnicode[code] == U' '; }
 
 // The fewest rows of glyphs standing alone in one column that are tried column by column.
 constexpr int kShortestColumn = 3;
@@ -19,18 +19,8 @@ constexpr int kShortestColumn = 3;
 // glyphs change pen once in this many at most.
 constexpr int kFewestGlyphsAPenChange = 3;
 
-// The widest gap of blanks between two glyphs of a deferred pen that its pass draws: a
-// wider one it passes with a move (`ESC[4C`) for no more bytes.
-constexpr int kWidestDeferredGap = 3;
-
 // One bit a column, with a column of none on each side.
 using Columns = std::bitset<kColumns + 2>;
-
-// Whether a cell drawn in `pen` looks as `cell` should: a blank shows only its background.
-bool Draws(std::uint8_t pen, const Cell& cell) {
-  return pen == cell.attribute ||
-         (IsBlank(cell.code) && Background(pen) == Background(cell.attribute));
-}
 
 // Whether some column of `glyphs` (the changed glyphs of each row, by column) has a
 // stretch for Painter::PaintColumns.
@@ -58,7 +48,8 @@ Painter::Painter(const TerminalImage& shown, const Frame& next, const RenderOpti
       image_(shown.frame),
       pen_(shown.pen),
       column_(shown.frame.cursor_column),
-      row_(shown.frame.cursor_row) {
+      row_(shown.frame.cursor_row),
+      deferred_(next) {
   std::array<Columns, kRows + 1> glyphs{};
   for (int row = 1; row <= kRows; ++row) {
     for (int column = 1; column <= kColumns; ++column) {
@@ -140,7 +131,7 @@ void Painter::PaintRun(const RunSpan& run) {
 }
 
 void Painter::Defer(int pen) {
-  deferred_ = pen;
+  deferred_.Set(pen);
   erased_below_ = false;
   CountChanges();
 }
@@ -221,28 +212,8 @@ bool Painter::StandsAlone(int column, int row) const {
   return glyph(column) && !glyph(column - 1) && !glyph(column + 1);
 }
 
-bool Painter::Deferred(int column, int row) const {
-  if (deferred_ < 0) return false;
-  const Cell& cell = next_->at(column, row);
-  if (!IsBlank(cell.code)) return cell.attribute == deferred_;
-  return Draws(static_cast<std::uint8_t>(deferred_), cell) && BetweenDeferred(column, row);
-}
-
-bool Painter::BetweenDeferred(int column, int row) const {
-  const auto deferred_glyph = [this, row](int c) {
-    const Cell& cell = next_->at(c, row);
-    return !IsBlank(cell.code) && cell.attribute == deferred_;
-  };
-  const auto blank = [this, row](int c) { return IsBlank(next_->at(c, row).code); };
-  int left = column - 1, right = column + 1;
-  while (left >= 1 && right - left <= kWidestDeferredGap && blank(left)) --left;
-  while (right <= kColumns && right - left <= kWidestDeferredGap && blank(right)) ++right;
-  return right - left - 1 <= kWidestDeferredGap && left >= 1 && right <= kColumns &&
-         deferred_glyph(left) && deferred_glyph(right);
-}
-
 bool Painter::DrawnLater(int column, int row) const {
-  return Deferred(column, row) && !SameLook(image_.at(column, row), next_->at(column, row));
+  return deferred_.Takes(column, row) && !SameLook(image_.at(column, row), next_->at(column, row));
 }
 
 void Painter::CountChanges() {
@@ -420,7 +391,7 @@ std::uint8_t Painter::PenFor(int column, int row) const {
   for (int c = column + 1; c <= kColumns; ++c) {
     const Cell& later = next_->at(c, row);
     if (IsBlank(later.code)) continue;
-    if (Deferred(c, row)) break;
+    if (deferred_.Takes(c, row)) break;
     if (Draws(later.attribute, cell)) return later.attribute;
     break;
   }

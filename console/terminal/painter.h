@@ -15,22 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "console/cp437.h"
 #include "console/frame.h"
+#include "console/terminal/cell_looks.h"
+#include "console/terminal/deferred_pen.h"
 #include "console/terminal/encoder.h"
-#include "console/terminal/pen.h"
 #include "console/terminal/renderer.h"
 #include "console/terminal/run_order.h"
 
 namespace console {
-
-// LookTheSame, where the painter and the strategies can inline it.
-inline bool SameLook(const Cell& shown, const Cell& wanted) {
-  const bool blank = kCp437ToUnicode[shown.code] == U' ';
-  if (blank != (kCp437ToUnicode[wanted.code] == U' ')) return false;
-  if (blank) return Background(shown.attribute) == Background(wanted.attribute);
-  return shown == wanted;
-}
 
 class Painter {
  public:
@@ -114,15 +106,8 @@ class Painter {
     const Cell& shown = image_.at(column, row);
     const Cell& wanted = next_->at(column, row);
     return !(shown == wanted) && !SameLook(shown, wanted) &&
-           !(deferred_ >= 0 && Deferred(column, row));
+           !(deferred_.any() && deferred_.Takes(column, row));
   }
-
-  bool Deferred(int column, int row) const;
-
-  // Whether the blank at `column` lies in a gap of a few blanks between glyphs of the
-  // deferred pen: the pass that draws them writes it on its way for a byte, where a pass
-  // of its own would have to come to it (a space between two bright words).
-  bool BetweenDeferred(int column, int row) const;
 
   // A cell the deferred pass will draw whatever this one leaves in it.
   bool DrawnLater(int column, int row) const;
@@ -213,7 +198,7 @@ class Painter {
   std::bitset<256> glyph_pens_;
   int pen_switches_ = 0;  // changed glyphs in another attribute than the cell before
   int glyph_count_ = 0;
-  int deferred_ = -1;  // the attribute whose glyphs wait for a pass of their own
+  DeferredPen deferred_;
 };
 
 }  // namespace console
