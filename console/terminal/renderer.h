@@ -63,12 +63,11 @@ std::string RenderFirstPicture(TerminalImage& shown, const RenderOptions& option
 // sent, every code as the UTF-8 form of its code page 437 glyph; runs of blanks in the
 // default colours are erased (ECH, EL, ED) where that is shorter; cursor moves are relative
 // (CR, LF, BS, CUF, CHA...) or rewrite the cells passed over where shorter than CUP, and
-// SGR changes are made from the pen where shorter than from SGR 0; glyphs that stand alone in
-// their rows, one above another (a box's sides), are drawn down their columns first where
-// that is shorter; the whole screen is cleared (ED 2) and drawn afresh where that is
-// shorter; the cursor ends at `next`'s cursor. Nothing at all when nothing changed. Updates
-// `shown` to match. Expects autowrap and output processing off (raw mode): an LF must not
-// bring a CR with it.
+// SGR changes are made from the pen where shorter than from SGR 0; the whole drawing is
+// ordered in the shortest of a few ways (console/terminal/paint_strategies.h), the whole
+// screen cleared (ED 2) and drawn afresh among them; the cursor ends at `next`'s cursor. Nothing at
+// all when nothing changed. Updates `shown` to match. Expects autowrap and output processing off
+// (raw mode): an LF must not bring a CR with it.
 std::string Render(TerminalImage& shown, const Frame& next, const RenderOptions& options);
 
 // The SGR sequence that makes the terminal draw in `attribute`.

@@ -11,6 +11,8 @@
 
 #include "console/cp437.h"
 #include "console/terminal/cursor_move.h"
+#include "tests/console/renderer_cases.h"
+#include "tests/support/vterm_picture.h"
 #include "tests/support/vterm_screen.h"
 
 namespace console {
@@ -32,15 +34,9 @@ std::string Visible(const std::string& bytes) {
   return out;
 }
 
-struct UpdateCase {
-  const char* name;
-  std::function<void(Frame&)> change;
-  std::string expected;
-};
-
-void PrintTo(const UpdateCase& c, std::ostream* os) { *os << c.name; }
-
-class RenderUpdate : public ::testing::TestWithParam<UpdateCase> {};
+using renderer_cases::CursorAt;
+using renderer_cases::PaintCase;
+using renderer_cases::Put;
 
 // The terminal's picture after a frame: every cell looks as the frame's, and the cursor
 // stands where the frame puts it.
@@ -53,130 +49,6 @@ void ExpectImageShows(const TerminalImage& shown, const Frame& next) {
   }
   EXPECT_EQ(shown.frame.cursor_column, next.cursor_column);
   EXPECT_EQ(shown.frame.cursor_row, next.cursor_row);
-}
-
-TEST_P(RenderUpdate, SendsExactlyTheseBytes) {
-  TerminalImage shown = BlankImage();
-  Frame next = shown.frame;
-  GetParam().change(next);
-  const std::string bytes = Render(shown, next, RenderOptions{});
-  EXPECT_EQ(Visible(bytes), Visible(GetParam().expected));
-  ExpectImageShows(shown, next);
-}
-
-void Put(Frame& f, int column, int row, std::uint8_t code, std::uint8_t attribute = 0x07) {
-  f.at(column, row) = Cell{code, attribute};
-}
-void CursorAt(Frame& f, int column, int row) {
-  f.cursor_column = column;
-  f.cursor_row = row;
-}
-
-const UpdateCase kUpdateCases[] = {
-    {"Unchanged", [](Frame&) {}, ""},
-    {"OneCellCursorAfterIt",
-     [](Frame& f) {
-       Put(f, 5, 3, 'A');
-       CursorAt(f, 6, 3);
-     },
-     "\x1b[3;5HA"},
-    {"OneCellCursorStaysHome", [](Frame& f) { Put(f, 5, 3, 'A'); }, "\x1b[3;5HA\x1b[H"},
-    {"CursorAloneMoved", [](Frame& f) { CursorAt(f, 10, 4); }, "\x1b[4;10H"},
-    {"CursorToFirstColumn", [](Frame& f) { CursorAt(f, 1, 7); }, "\x1b[7H"},
-    {"AdjacentCellsNeedOneMove",
-     [](Frame& f) {
-       Put(f, 5, 3, 'A');
-       Put(f, 6, 3, 'B');
-       CursorAt(f, 7, 3);
-     },
-     "\x1b[3;5HAB"},
-    {"ShortGapIsRewritten",
-     [](Frame& f) {
-       Put(f, 5, 3, 'A');
-       Put(f, 8, 3, 'B');
-       CursorAt(f, 9, 3);
-     },
-     "\x1b[3;5HA  B"},
-    {"LongGapIsJumped",
-     [](Frame& f) {
-       Put(f, 5, 3, 'A');
-       Put(f, 40, 3, 'B');
-       CursorAt(f, 41, 3);
-     },
-     "\x1b[3;5HA\x1b[40GB"},
-    {"GapInAnotherAttributeIsJumped",
-     [](Frame& f) {
-       Put(f, 5, 3, 'A');
-       Put(f, 6, 3, 'x', 0x0F);
-       Put(f, 7, 3, 'B');
-       CursorAt(f, 8, 3);
-     },
-     "\x1b[3;5HA\x1b[1mx\x1b[mB"},
-    {"EachRowStartsWithAMove",
-     [](Frame& f) {
-       Put(f, 80, 3, 'A');
-       Put(f, 1, 4, 'B');
-       CursorAt(f, 2, 4);
-     },
-     "\x1b[3;80HA\n\rB"},
-    {"CursorIsPlacedAgainAfterTheLastColumn",
-     [](Frame& f) {
-       Put(f, 80, 25, 'Z');
-       CursorAt(f, 80, 25);
-     },
-     "\x1b[25;80HZ\x1b[80G"},
-    {"NonAsciiGlyphIsTrustedToTakeOneCell",
-     [](Frame& f) {
-       Put(f, 5, 3, 0xB1);
-       Put(f, 6, 3, 'A');
-       CursorAt(f, 7, 3);
-     },
-     "\x1b[3;5H\u2592A"},
-    {"BrightThenNormal",
-     [](Frame& f) {
-       Put(f, 1, 2, 'A', 0x0F);
-       Put(f, 2, 2, 'B');
-       CursorAt(f, 3, 2);
-     },
-     "\n\x1b[1mA\x1b[mB"},
-    {"PenIsKeptAcrossCellsOfOneAttribute",
-     [](Frame& f) {
-       Put(f, 1, 2, 'A', 0x0F);
-       Put(f, 2, 2, 'B', 0x0F);
-       CursorAt(f, 3, 2);
-     },
-     "\n\x1b[1mAB"},
-    {"ChangedBackgroundOfABlankIsSentInTheCheapestPen",
-     [](Frame& f) {
-       Put(f, 30, 1, ' ', 0x70);
-       CursorAt(f, 31, 1);
-     },
-     "\x1b[30G\x1b[47m "},
-    {"ShortGapFromTheCursorIsRewritten",
-     [](Frame& f) {
-       Put(f, 3, 1, 'A');
-       CursorAt(f, 4, 1);
-     },
-     "  A"},
-};
-
-INSTANTIATE_TEST_SUITE_P(Renderer, RenderUpdate, ::testing::ValuesIn(kUpdateCases),
-                         [](const auto& tc) { return std::string(tc.param.name); });
-
-// The renderer weighs moves by their length alone in its searches: the count must be the
-// move's own bytes, from a known or unknown column, every way a move can go.
-TEST(Renderer, MoveLengthsAreTheShortestMovesBytes) {
-  for (const int from_column : {0, 1, 2, 3, 4, 5, 9, 10, 11, 12, 40, 79, 80}) {
-    for (const int from_row : {1, 2, 3, 4, 5, 10, 12, 24, 25}) {
-      for (int row = 1; row <= kRows; ++row) {
-        for (int column = 1; column <= kColumns; ++column) {
-          ASSERT_EQ(ShortestMoveLength(from_column, from_row, column, row),
-                    static_cast<int>(ShortestMove(from_column, from_row, column, row).bytes.size()))
-              << "from " << from_column << "," << from_row << " to " << column << "," << row;
-        }
-      }
-    }
-  }
 }
 
 std::function<void(Frame&)> StretchOnRow2(int first, int last, std::uint8_t code) {
@@ -204,6 +76,15 @@ TEST(Renderer, RepeatTakesStretchesOfOneGlyphWhereShorter) {
          for (int c = 7; c <= 12; ++c) Put(f, c, 2, 'x', 0x0F);
        },
        "\nx\x1b[5b\x1b[1mx\x1b[5b\x1b[H"},
+      {"box sides go down their columns first",
+       [](Frame& f) {
+         // Where REP sends a box's edges for a few bytes its sides are most of its bytes:
+         // down a column each is an LF and a BS, along the rows each a move across.
+         for (int row = 2; row <= 5; ++row) Put(f, 1, row, 0xB1), Put(f, 79, row, 0xB1);
+         CursorAt(f, 1, 1);
+       },
+       "\n\u2592\n\r\u2592\n\r\u2592\n\r\u2592"
+       "\x1b[2;79H\u2592\n\b\u2592\n\b\u2592\n\b\u2592\x1b[H"},
       {"to the last column",
        [](Frame& f) {
          for (int c = 61; c <= kColumns; ++c) Put(f, c, 2, 0xB1);
@@ -265,326 +146,75 @@ TEST(Renderer, AttributesMapToSgr) {
   }
 }
 
-// Moves and pen changes from where the last frame left them: each case starts from a
-// blank screen whose cursor and pen the setup leaves where the case needs them.
-struct AfterFrameCase {
-  const char* name;
-  std::function<void(Frame&)> before;  // what the terminal shows first
-  std::function<void(Frame&)> change;  // then this is made of it
-  std::string expected;
-};
+// The moves, pens, erases and orders the renderer chooses, each case a change with a way
+// of sending it that no other beats: the renderer sends no more bytes, the terminal shows
+// the frame after them, and after the way itself too (else the case is wrong).
+class RenderShortestWay : public ::testing::TestWithParam<PaintCase> {};
 
-void PrintTo(const AfterFrameCase& c, std::ostream* os) { *os << c.name; }
-
-class RenderAfterAFrame : public ::testing::TestWithParam<AfterFrameCase> {};
-
-TEST_P(RenderAfterAFrame, SendsTheShortestBytes) {
+TEST_P(RenderShortestWay, SendsNoMoreBytesThanIt) {
   const RenderOptions options = TerminalRenderOptions(kDefaultAttribute);
-  TerminalImage shown;
-  RenderFirstPicture(shown, options);
-  Frame next = shown.frame;
-  GetParam().before(next);
-  Render(shown, next, options);
-  GetParam().change(next);
-  EXPECT_EQ(Visible(Render(shown, next, options)), Visible(GetParam().expected));
+  Frame next;
+  std::string history;
+  TerminalImage shown = renderer_cases::Prepare(GetParam(), options, next, history);
+  const std::string bytes = Render(shown, next, options);
+  EXPECT_LE(bytes.size(), GetParam().way.size())
+      << Visible(bytes) << " where " << Visible(GetParam().way) << " does";
   ExpectImageShows(shown, next);
+  for (const std::string& sent : {bytes, GetParam().way}) {
+    test_support::VtermScreen vt;
+    vt.Feed("\x1b[?7l" + history + sent);
+    EXPECT_TRUE(test_support::VtermShows(vt, next, options.startup_attribute)) << Visible(sent);
+  }
 }
 
-const AfterFrameCase kAfterFrameCases[] = {
-    {"BoxSidesGoDownTheirColumnsFirst", [](Frame&) {},
-     [](Frame& f) {
-       for (int row = 2; row <= 5; ++row) Put(f, 1, row, 0xB1), Put(f, 79, row, 0xB1);
-       CursorAt(f, 1, 1);
-     },
-     "\n\u2592\n\r\u2592\n\r\u2592\n\r\u2592"
-     "\x1b[2;79H\u2592\n\b\u2592\n\b\u2592\n\b\u2592\x1b[H"},
-    {"SidesOfTwoRowsGoDownOneSideAndUpTheOther", [](Frame&) {},
-     [](Frame& f) {
-       // Along the rows each side costs a move across (`ESC[79G`); down the left side and
-       // up the right (RI, `ESC M`) only one does.
-       for (int row = 2; row <= 3; ++row) Put(f, 1, row, 0xB1), Put(f, 79, row, 0xB1);
-       CursorAt(f, 1, 1);
-     },
-     "\n\u2592\n\r\u2592\x1b[79G\u2592\x1bM\b\u2592\x1b[H"},
-    {"RowsOfAFewChangesGoInTheShortestOrder", [](Frame& f) { CursorAt(f, 1, 15); },
-     [](Frame& f) {
-       Put(f, 9, 1, 'a');
-       Put(f, 19, 5, 'b');
-       Put(f, 10, 6, 'c');
-       CursorAt(f, 11, 6);
-     },
-     "\x1b[5;19Hb\x1b[;9Ha\x1b[5Bc"},
-    {"OneRowUpIsAReverseIndex", [](Frame& f) { CursorAt(f, 10, 5); },
-     [](Frame& f) {
-       Put(f, 10, 4, 'x');
-       CursorAt(f, 11, 4);
-     },
-     "\x1bMx"},
-    {"FirstColumnRowsBelowIsCnl", [](Frame& f) { CursorAt(f, 30, 8); },
-     [](Frame& f) {
-       Put(f, 1, 13, 'x');
-       CursorAt(f, 2, 13);
-     },
-     "\x1b[5Ex"},
-    {"BackToTheRowStartRewritesTheCellsBefore", [](Frame& f) { CursorAt(f, 30, 3); },
-     [](Frame& f) {
-       Put(f, 2, 4, 'x');
-       CursorAt(f, 3, 4);
-     },
-     "\n\r x"},
-    {"BarTickIsABackspaceAndTheGlyph",
-     [](Frame& f) {
-       Put(f, 40, 24, '|');
-       CursorAt(f, 41, 24);
-     },
-     [](Frame& f) { Put(f, 40, 24, '/'); }, "\b/"},
-    {"ColumnOnTheSameRowIsCha", [](Frame& f) { CursorAt(f, 1, 3); },
-     [](Frame& f) {
-       Put(f, 40, 3, 'x');
-       CursorAt(f, 41, 3);
-     },
-     "\x1b[40Gx"},
-    {"NextRowSameColumnIsALineFeed", [](Frame& f) { CursorAt(f, 10, 3); },
-     [](Frame& f) {
-       Put(f, 10, 4, 'x');
-       CursorAt(f, 11, 4);
-     },
-     "\nx"},
-    {"StartOfTheNextRowIsCarriageReturnLineFeed", [](Frame& f) { CursorAt(f, 50, 3); },
-     [](Frame& f) {
-       Put(f, 1, 4, 'x');
-       CursorAt(f, 2, 4);
-     },
-     "\n\rx"},
-    {"CupOnTheFirstRowLeavesTheRowOut", [](Frame& f) { CursorAt(f, 1, 5); },
-     [](Frame& f) {
-       Put(f, 50, 1, 'x');
-       CursorAt(f, 51, 1);
-     },
-     "\x1b[;50Hx"},
-    {"FarAwayIsCup", [](Frame&) {},
-     [](Frame& f) {
-       Put(f, 70, 20, 'x');
-       CursorAt(f, 71, 20);
-     },
-     "\x1b[20;70Hx"},
-    {"GlyphsBeyondAsciiNeedNoMoveAfterThem", [](Frame& f) { CursorAt(f, 5, 3); },
-     [](Frame& f) {
-       Put(f, 5, 3, 0xB1);
-       Put(f, 6, 3, 0xB1);
-       Put(f, 7, 3, 'A');
-       CursorAt(f, 8, 3);
-     },
-     "\u2592\u2592A"},
-    {"BrightAddsOneAndDimResetsShort", [](Frame& f) { CursorAt(f, 1, 2); },
-     [](Frame& f) {
-       Put(f, 1, 2, 'A', 0x0F);
-       Put(f, 2, 2, 'B');
-       CursorAt(f, 3, 2);
-     },
-     "\x1b[1mA\x1b[mB"},
-    {"ColourChangeKeepsIntensity",
-     [](Frame& f) {
-       Put(f, 1, 2, 'A', 0x0F);
-       CursorAt(f, 2, 2);
-     },
-     [](Frame& f) {
-       Put(f, 2, 2, 'B', 0x0E);
-       CursorAt(f, 3, 2);
-     },
-     "\x1b[33mB"},
-    {"UnknownColumnAfterTheLastOneIsFoundAgain",
-     [](Frame& f) {
-       Put(f, 80, 5, 'z');
-       CursorAt(f, 80, 5);
-     },
-     [](Frame& f) {
-       Put(f, 80, 5, 'y');
-       Put(f, 3, 6, 'x');
-       CursorAt(f, 4, 6);
-     },
-     "y\n\r  x"},
-    {"RestOfARowIsErasedToItsEnd",
-     [](Frame& f) {
-       for (int c = 5; c <= 30; ++c) Put(f, c, 3, 'x');
-       Put(f, 1, 25, 'z');
-       CursorAt(f, 31, 3);
-     },
-     [](Frame& f) {
-       for (int c = 5; c <= 30; ++c) Put(f, c, 3, ' ');
-       CursorAt(f, 5, 3);
-     },
-     "\x1b[5G\x1b[K"},
-    {"RestOfTheScreenIsErasedAtOnce",
-     [](Frame& f) {
-       for (int r = 3; r <= 20; ++r) Put(f, 1, r, 'x'), Put(f, 70, r, 'y');
-       CursorAt(f, 1, 3);
-     },
-     [](Frame& f) {
-       for (int r = 3; r <= 20; ++r) Put(f, 1, r, ' '), Put(f, 70, r, ' ');
-     },
-     "\x1b[J"},
-    {"EraseBelowStartsAtTheBlankColumnThatIsNearer",
-     [](Frame& f) {
-       for (int r = 9; r <= 12; ++r) {
-         for (int c = 3; c <= 40; ++c) Put(f, c, r, 'x');
-       }
-       CursorAt(f, 30, 5);
-     },
-     [](Frame& f) {
-       for (int r = 9; r <= 12; ++r) {
-         for (int c = 3; c <= 40; ++c) Put(f, c, r, ' ');
-       }
-       CursorAt(f, 1, 9);
-     },
-     "\x1b[9H\x1b[J"},
-    {"StretchInsideARowIsErasedByCount",
-     [](Frame& f) {
-       for (int c = 10; c <= 40; ++c) Put(f, c, 4, 'x');
-       Put(f, 60, 4, 'y');
-       CursorAt(f, 10, 4);
-     },
-     [](Frame& f) {
-       for (int c = 10; c <= 40; ++c) Put(f, c, 4, ' ');
-     },
-     "\x1b[31X"},
-    {"ShortStretchIsWrittenAsBlanks",
-     [](Frame& f) {
-       for (int c = 10; c <= 12; ++c) Put(f, c, 4, 'x');
-       Put(f, 60, 4, 'y');
-       CursorAt(f, 10, 4);
-     },
-     [](Frame& f) {
-       for (int c = 10; c <= 12; ++c) Put(f, c, 4, ' ');
-       CursorAt(f, 13, 4);
-     },
-     "   "},
-    {"TextTakenAwayBehindTheCursorIsErasedByCount",
-     [](Frame& f) {
-       for (int c = 10; c <= 12; ++c) Put(f, c, 4, 'x');
-       Put(f, 60, 4, 'y');
-       CursorAt(f, 13, 4);
-     },
-     [](Frame& f) {
-       for (int c = 10; c <= 12; ++c) Put(f, c, 4, ' ');
-       CursorAt(f, 10, 4);
-     },
-     "\b\b\b\x1b[3X"},
-    {"ScreenMostlyGoneIsClearedAndDrawnAfresh",
-     [](Frame& f) {
-       for (Cell& cell : f.cells) cell = Cell{'x', 0x0F};
-       CursorAt(f, 1, 1);
-     },
-     [](Frame& f) {
-       f = BlankFrame(kDefaultAttribute);
-       Put(f, 1, 1, 'a');
-       Put(f, 79, 25, 'b');
-       CursorAt(f, 80, 25);
-     },
-     "\x1b[m\x1b[2Ja\x1b[25;79Hb"},
-    {"EraseIsSentInTheDefaultPen",
-     [](Frame& f) {
-       for (int c = 1; c <= 20; ++c) Put(f, c, 3, 'x', 0x0F);
-       Put(f, 1, 25, 'z', 0x0F);
-       CursorAt(f, 21, 3);
-     },
-     [](Frame& f) {
-       for (int c = 1; c <= 20; ++c) Put(f, c, 3, ' ');
-       CursorAt(f, 1, 3);
-     },
-     "\r\x1b[m\x1b[K"},
-    {"BlanksThatOnlyTurnBrightSendNothing", [](Frame&) {},
-     [](Frame& f) {
-       for (int c = 1; c <= kColumns; ++c) Put(f, c, 5, ' ', 0x0F);
-       Put(f, 7, 6, ' ', 0x01);
-     },
-     ""},
-    {"GapOfBlanksIsRewrittenInAnyPenOfTheirBackground", [](Frame& f) { CursorAt(f, 5, 3); },
-     [](Frame& f) {
-       Put(f, 5, 3, 'A', 0x0F);
-       Put(f, 8, 3, 'B', 0x0F);
-       CursorAt(f, 9, 3);
-     },
-     "\x1b[1mA  B"},
-    {"GapIsRewrittenAfterAPenChangeWhenShorter",
-     [](Frame& f) {
-       Put(f, 6, 3, 'a');
-       Put(f, 7, 3, 'b');
-       CursorAt(f, 5, 3);
-     },
-     [](Frame& f) {
-       Put(f, 5, 3, 'x', 0x0F);
-       Put(f, 8, 3, 'y');
-       CursorAt(f, 9, 3);
-     },
-     "\x1b[1mx\x1b[maby"},
-    {"BrightBoxGoesRoundThenTheDimText", [](Frame&) {},
-     [](Frame& f) {
-       // A menu: a bright box, a bright hot key beside its left side and dim text after.
-       // The bright cells go first, round the box: its top, down its left side with the hot
-       // keys (but the first, which the way back takes), its bottom and up its right side.
-       // Each line's text is then a move and the text, where drawn along with the rest it
-       // takes two pen changes and a move.
-       for (int c = 1; c <= 20; ++c) Put(f, c, 1, 0xB1, 0x0F), Put(f, c, 6, 0xB1, 0x0F);
-       for (int row = 2; row <= 5; ++row) {
-         Put(f, 1, row, 0xB1, 0x0F);
-         Put(f, 2, row, static_cast<std::uint8_t>('A' + row), 0x0F);
-         for (int c = 3; c <= 7; ++c) Put(f, c, row, 'x');
-         Put(f, 20, row, 0xB1, 0x0F);
-       }
-       CursorAt(f, 1, 1);
-     },
-     "\x1b[1m"
-     "\u2592\u2592\u2592\u2592\u2592\u2592\u2592\u2592\u2592\u2592\u2592\u2592\u2592\u2592\u2592"
-     "\u2592\u2592\u2592\u2592\u2592"
-     "\n\n\r\u2592D\n\r\u2592E\n\r\u2592F\n\r"
-     "\u2592\u2592\u2592\u2592\u2592\u2592\u2592\u2592\u2592\u2592\u2592\u2592\u2592\u2592\u2592"
-     "\u2592\u2592\u2592\u2592\u2592"
-     "\x1bM\b\u2592\x1bM\b\u2592\x1bM\b\u2592\x1bM\b\u2592\r\u2592C"
-     "\x1b[mxxxxx\n\x1b[3Gxxxxx\n\x1b[3Gxxxxx\n\x1b[3Gxxxxx\x1b[H"},
-    {"DimPassWritesOverHotKeysAndBrightPassTakesTheSpaceBetweenItsWords",
-     [](Frame& f) {
-       for (int row = 1; row <= 4; ++row) {
-         for (int c = 1; c <= 9; ++c) Put(f, c, row, 'x');
-       }
-     },
-     [](Frame& f) {
-       // A menu whose hot keys sit inside their words, under a bright title of two words
-       // over the old one's letters. The dim pass writes each hot key for a byte rather
-       // than step over it (`ESC[C`, three) and the bright pass draws it again; that pass
-       // also draws the space between the title's words, which the dim pass leaves to it
-       // (70 bytes before, where each hot key took two pen changes).
-       const char* title = "Abc Def";
-       for (int c = 1; c <= 7; ++c) Put(f, c + 1, 1, static_cast<std::uint8_t>(title[c - 1]), 0x0F);
-       Put(f, 1, 1, ' '), Put(f, 9, 1, ' ');
-       for (int row = 2; row <= 4; ++row) {
-         for (int c = 1; c <= 9; ++c) Put(f, c, row, static_cast<std::uint8_t>('k' + row));
-         Put(f, 3, row, static_cast<std::uint8_t>('K' + row), 0x0F);
-       }
-       CursorAt(f, 1, 1);
-     },
-     "\x1b[K\nmmMmmmmmm\n\rnnNnnnnnn\n\rooOoooooo"
-     "\x1b[;2H\x1b[1mAbc Def\n\x1b[3GM\n\bN\n\bO\x1b[H"},
-    {"LabelsAndBrightNumbersTakeAPassEach", [](Frame&) {},
-     [](Frame& f) {
-       // "a: 123  b: 123  ..." as a listing has them: a pen change either side of each
-       // number costs more than a move over it in each pass. The bright pass starts at the
-       // number a blank from the cursor and comes back for the first: three bytes less than
-       // going back to the first and then over to every other number.
-       for (int entry = 0; entry < 5; ++entry) {
-         const int c = 1 + entry * 9;
-         Put(f, c, 1, static_cast<std::uint8_t>('a' + entry));
-         Put(f, c + 1, 1, ':');
-         for (int d = 0; d < 3; ++d) Put(f, c + 3 + d, 1, static_cast<std::uint8_t>('1' + d), 0x0F);
-       }
-       CursorAt(f, 1, 2);
-     },
-     "a:\x1b[7Cb:\x1b[7Cc:\x1b[7Cd:\x1b[7Ce: "
-     "\x1b[1m123\x1b[4G123\x1b[6C123\x1b[6C123\x1b[6C123\n\r"},
-};
-
-INSTANTIATE_TEST_SUITE_P(Renderer, RenderAfterAFrame, ::testing::ValuesIn(kAfterFrameCases),
+INSTANTIATE_TEST_SUITE_P(Renderer, RenderShortestWay,
+                         ::testing::ValuesIn(renderer_cases::ShortestWays()),
                          [](const auto& tc) { return std::string(tc.param.name); });
+
+// Where the exact bytes guard what no byte count shows: the cursor placed again after the
+// last column, where terminals differ on where it stands, and an erase sent in SGR 0,
+// whose blanks every terminal draws in its default colours whatever the pen's.
+TEST(Renderer, SendsExactlyTheseBytesWhereTerminalsDiffer) {
+  const PaintCase cases[] = {
+      {"CursorIsPlacedAgainAfterTheLastColumn", [](Frame&) {},
+       [](Frame& f) {
+         Put(f, 80, 25, 'Z');
+         CursorAt(f, 80, 25);
+       },
+       "\x1b[25;80HZ\x1b[80G"},
+      {"UnknownColumnAfterTheLastOneIsFoundAgain",
+       [](Frame& f) {
+         Put(f, 80, 5, 'z');
+         CursorAt(f, 80, 5);
+       },
+       [](Frame& f) {
+         Put(f, 80, 5, 'y');
+         Put(f, 3, 6, 'x');
+         CursorAt(f, 4, 6);
+       },
+       "y\n\r  x"},
+      {"EraseIsSentInTheDefaultPen",
+       [](Frame& f) {
+         for (int c = 1; c <= 20; ++c) Put(f, c, 3, 'x', 0x0F);
+         Put(f, 1, 25, 'z', 0x0F);
+         CursorAt(f, 21, 3);
+       },
+       [](Frame& f) {
+         for (int c = 1; c <= 20; ++c) Put(f, c, 3, ' ');
+         CursorAt(f, 1, 3);
+       },
+       "\r\x1b[m\x1b[K"},
+  };
+  const RenderOptions options = TerminalRenderOptions(kDefaultAttribute);
+  for (const PaintCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Frame next;
+    std::string history;
+    TerminalImage shown = renderer_cases::Prepare(c, options, next, history);
+    EXPECT_EQ(Visible(Render(shown, next, options)), Visible(c.way));
+    ExpectImageShows(shown, next);
+  }
+}
 
 // Where the terminal draws glyphs beyond ASCII two cells wide, the cell after one is
 // reached by an absolute move however near it is, so the row stays aligned.
@@ -720,69 +350,6 @@ TEST(Renderer, EveryCodeComesOutAsItsGlyphAndNeverAsAControl) {
 
 using test_support::VtermScreen;
 
-// Characters per cell describing how a cell looks: bold, blink, and its colours as the
-// terminal's defaults ("d") or an ANSI index. A blank shows only its background.
-std::string LookOf(bool blank, bool bold, bool blink, const std::string& fg,
-                   const std::string& bg) {
-  if (blank) return "  *" + bg;
-  return std::string(bold ? "B" : "-") + (blink ? "b" : "-") + fg + bg;
-}
-
-std::string ColourName(const VTermColor& c, bool foreground) {
-  if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&c) : VTERM_COLOR_IS_DEFAULT_BG(&c)) return "d";
-  if (VTERM_COLOR_IS_INDEXED(&c)) return std::to_string(c.indexed.idx);
-  return "rgb";
-}
-
-// Rows of text and of looks, as libvterm shows them and as the frame says they should be.
-struct Picture {
-  std::vector<std::string> text;
-  std::vector<std::string> looks;
-};
-
-Picture PictureOf(const VtermScreen& vt) {
-  Picture p;
-  for (int row = 1; row <= kRows; ++row) {
-    std::string text;
-    std::string looks;
-    for (int column = 1; column <= kColumns; ++column) {
-      const VTermScreenCell cell = vt.CellAt(column, row);
-      const char32_t glyph = vt.GlyphAt(column, row);
-      AppendUtf8(text, glyph);
-      looks += LookOf(glyph == U' ', cell.attrs.bold, cell.attrs.blink, ColourName(cell.fg, true),
-                      ColourName(cell.bg, false)) +
-               " ";
-    }
-    p.text.push_back(text);
-    p.looks.push_back(looks);
-  }
-  return p;
-}
-
-Picture PictureOf(const Frame& frame, std::uint8_t startup) {
-  constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-  Picture p;
-  for (int row = 1; row <= kRows; ++row) {
-    std::string text;
-    std::string looks;
-    for (int column = 1; column <= kColumns; ++column) {
-      const Cell cell = frame.at(column, row);
-      AppendCp437AsUtf8(text, cell.code);
-      const bool plain = cell.attribute == startup;
-      const int fg = cell.attribute & 7;
-      const int bg = (cell.attribute >> 4) & 7;
-      looks += LookOf(kCp437ToUnicode[cell.code] == U' ', !plain && (cell.attribute & 0x08),
-                      !plain && (cell.attribute & 0x80),
-                      fg == (startup & 7) ? "d" : std::to_string(kAnsi[fg]),
-                      bg == ((startup >> 4) & 7) ? "d" : std::to_string(kAnsi[bg])) +
-               " ";
-    }
-    p.text.push_back(text);
-    p.looks.push_back(looks);
-  }
-  return p;
-}
-
 // Random pictures, mostly small changes to the one before, as a program makes them.
 class FrameMaker {
  public:
@@ -878,14 +445,7 @@ void ExpectTerminalShowsEveryFrame(const RenderOptions& options, std::uint32_t s
   for (int step = 0; step < 300; ++step) {
     frame = maker.Next(frame);
     vt.Feed(Render(shown, frame, options));
-    const Picture got = PictureOf(vt);
-    const Picture want = PictureOf(frame, options.startup_attribute);
-    for (int row = 0; row < kRows; ++row) {
-      ASSERT_EQ(got.text[row], want.text[row]) << "step " << step << " row " << row + 1;
-      ASSERT_EQ(got.looks[row], want.looks[row]) << "step " << step << " row " << row + 1;
-    }
-    ASSERT_EQ(vt.Cursor(), std::make_pair(frame.cursor_column, frame.cursor_row))
-        << "step " << step;
+    ASSERT_TRUE(test_support::VtermShows(vt, frame, options.startup_attribute)) << "step " << step;
   }
 }
 
