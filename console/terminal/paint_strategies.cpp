@@ -26,7 +26,7 @@ constexpr std::size_t kMostRunsOrdered = 48;
 class Shortest {
  public:
   // Row by row first: the one every other is measured against.
-  Shortest(const Painter& start, bool searches) : best_(start), searches_(searches) {
+  Shortest(Painter start, bool searches) : best_(std::move(start)), searches_(searches) {
     best_.PaintRest();
   }
   void Consider(Painter other) {
@@ -151,7 +151,7 @@ Painted ClearAndRepaint(const TerminalImage& shown, const Frame& next, const Ren
   std::string bytes;
   encoder.Pen(bytes, shown.pen, options.startup_attribute);
   Encoder::Send(bytes, Erase{Erase::Kind::kScreen});
-  return Painted{bytes + redraw.bytes, std::move(redraw.image), redraw.runs + 1};
+  return Painted{bytes + redraw.bytes, redraw.image, redraw.runs + 1};
 }
 
 }  // namespace

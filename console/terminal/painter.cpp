@@ -1,6 +1,7 @@
 #include "console/terminal/painter.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 
 #include "console/cp437.h"
@@ -355,7 +356,7 @@ void Painter::ApplyErase(const Erase& erase, int column, int row) {
   const int end = erase.kind == Erase::Kind::kCharacters ? column + erase.count - 1 : kColumns;
   for (int c = column; c <= end; ++c) image_.at(c, row) = blank;
   if (erase.kind == Erase::Kind::kBelow)
-    std::fill(image_.cells.begin() + row * kColumns, image_.cells.end(), blank);
+    std::fill(image_.cells.begin() + std::ptrdiff_t{row} * kColumns, image_.cells.end(), blank);
 }
 
 void Painter::StartRun() {

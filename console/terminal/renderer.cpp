@@ -23,7 +23,7 @@ std::string RenderFirstPicture(TerminalImage& shown, const RenderOptions& option
 
 std::string Render(TerminalImage& shown, const Frame& next, const RenderOptions& options) {
   Painted painted = PaintShortest(shown, next, options);
-  shown = std::move(painted.image);
+  shown = painted.image;
   if (options.synchronized_output && painted.runs > 1 &&
       painted.bytes.size() >= kSynchronizedOutputAtLeast) {
     // A frame this large may reach the terminal in more than one read, and the terminal
