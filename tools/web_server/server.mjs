@@ -3,6 +3,7 @@
 // (bench/web) alike. It runs on a thread of its own, as a real server runs beside the
 // browser: a request is answered at once, not after the browser driver's own messages in
 // this process's event loop (a page's load brings many).
+import { createHash } from 'node:crypto';
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize } from 'node:path';
@@ -12,7 +13,13 @@ const kTypes = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript',
   '.wasm': 'application/wasm',
+  '.tar': 'application/x-tar',
+  '.txt': 'text/plain; charset=utf-8',
 };
+// A file with a compressed copy beside it (FILE.br, FILE.gz, as the lab's build writes
+// them) is sent compressed to a browser that takes it, as a static host set up for them
+// does (nginx's brotli_static and gzip_static, for one).
+const kEncodings = [['br', '.br'], ['gzip', '.gz']];
 
 // `pages`: more pages by path ('/blank.html'), with their HTML. Under /untyped/ the same
 // files come with no type of their own (application/octet-stream), as from a server that
@@ -32,12 +39,29 @@ export async function serveFolder(folder, pages = {}) {
 }
 
 // Each file is read once and then served from memory, as a server keeps a small site in
-// its cache: no request waits for the disk.
+// its cache: no request waits for the disk. Every file has an ETag, so a browser's second
+// visit asks and gets 304, with nothing sent again.
 async function serve({ folder, pages }) {
   const files = new Map();
   const read = (path) => {
-    if (!files.has(path)) files.set(path, readFile(join(folder, path === '/' ? 'index.html' : path)));
+    if (!files.has(path)) {
+      files.set(path, readFile(join(folder, path === '/' ? 'index.html' : path)).then((body) =>
+        Object.assign(body, { etag: '"' + createHash('sha1').update(body).digest('hex') + '"' })));
+    }
     return files.get(path);
+  };
+  // The compressed copy of `path` the browser takes, if there is one.
+  const compressed = async (request, path) => {
+    const accepted = request.headers['accept-encoding'] ?? '';
+    for (const [encoding, suffix] of kEncodings) {
+      if (!accepted.includes(encoding)) continue;
+      try {
+        return { encoding, body: await read(path + suffix) };
+      } catch {
+        files.delete(path + suffix);
+      }
+    }
+    return { encoding: null, body: null };
   };
   const gates = new Map();
   const gate = (name) => {
@@ -61,9 +85,21 @@ async function serve({ folder, pages }) {
     const path = held ? held[2] : untyped ? asked.slice('/untyped'.length) : asked;
     if (held && ['.js', '.wasm'].includes(extname(path))) await gate(held[1] + '/' + extname(path).slice(1));
     try {
-      const body = pages[path] ?? await read(path);
+      const packed = pages[path] ? { encoding: null } : await compressed(request, path);
+      const body = pages[path] ?? packed.body ?? await read(path);
       const type = untyped && extname(path) !== '.html' ? undefined : kTypes[extname(path)];
-      response.writeHead(200, { 'Content-Type': type ?? 'application/octet-stream' });
+      const headers = { 'Content-Type': type ?? 'application/octet-stream' };
+      if (packed.encoding) Object.assign(headers, { 'Content-Encoding': packed.encoding, Vary: 'Accept-Encoding' });
+      if (body.etag) {
+        headers.ETag = body.etag;
+        headers['Cache-Control'] = 'no-cache';
+        if (request.headers['if-none-match'] === body.etag) {
+          response.writeHead(304, headers);
+          response.end();
+          return;
+        }
+      }
+      response.writeHead(200, headers);
       response.end(body);
     } catch {
       response.writeHead(404);
