@@ -34,6 +34,8 @@ const judgeLib = import(site('lab/lab_judge.js')).then((m) => m.default());
 
 let busy = false;
 let compiled = { source: null, result: null };
+// The marks of the last compile, by line: what the editor's gutter shows.
+let marked = [];
 
 // The editor's file compiled (once for each text), its messages shown and marked.
 async function compileText() {
@@ -45,6 +47,8 @@ async function compileText() {
   const { module, messages } = compiled.result;
   byId('messages').textContent = messages;
   const marks = markMessages(editor, messages, kMethodFile);
+  marked = marks.map((d) => ({ line: editor.state.doc.lineAt(d.from).number, severity: d.severity,
+                               message: d.message }));
   const errors = marks.filter((d) => d.severity === 'error').length;
   if (!module) say('not-compiled', errors > 0 ? `Nem fordult le: ${errors} hiba.` : 'Nem fordult le.');
   return { source, module };
@@ -119,4 +123,4 @@ byId('shipped').onclick = () => {
 };
 
 // For the browser suite and the bench: the editor itself.
-window.lab = { editor, setText: (text) => setText(editor, text) };
+window.lab = { editor, setText: (text) => setText(editor, text), marks: () => marked };
