@@ -180,3 +180,40 @@ export const journeys = [
     },
   },
 ];
+
+// Students' files dropped on the page, as a teacher drags them from a folder.
+async function dropFiles(p, files) {
+  await p.tab.evaluate((list) => {
+    const transfer = new DataTransfer();
+    for (const [name, text] of list) transfer.items.add(new File([text], name));
+    document.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, files);
+}
+
+journeys.push({
+  name: 'lab: three students\' files give the terminal class mode\'s table and CSV',
+  ...lab('class'),
+  async run(p) {
+    await ready(p);
+    await dropFiles(p, [['anna.h', kBroken], ['bela.h', read('../../sortbench/sort_methods.h')],
+                        ['cecil.h', 'namespace sortbench { template <class Element>\n' +
+                                    'void BubbleSort(Element Work[], int n) { for (int i = 1 }\n}\n']]);
+    await state(p, ['class-checked']);
+    expectEqual(await p.tab.$eval('#class-table', (e) => e.textContent),
+                'Student Egyszerü cserés       Minimumkiválasztásos  Buborék               ' +
+                'Javított buborék      Beillesztéses         \n' +
+                'anna    did not finish        sorts                 crashed               ' +
+                'wrong                 wrong                 \n' +
+                'bela    not written           not written           not written           ' +
+                'not written           not written           \n' +
+                'cecil   does not compile      does not compile      does not compile      ' +
+                'does not compile      does not compile      \n', 'the table');
+    const csv = await p.tab.evaluate(() => window.lab.classCsv());
+    for (const line of ['student,method,verdict,first case,detail\n' +
+                        '"anna","Egyszerü cserés","did not finish","""Növekedôen"", 100 elements",',
+                        '"anna","Beillesztéses","wrong","""Növekedôen"", 100 elements","filled ',
+                        '"cecil","Buborék","does not compile","",""\n']) {
+      expectEqual(csv.includes(line), true, `the CSV has ${line}:\n${csv}`);
+    }
+  },
+});

@@ -10,8 +10,26 @@ const kFunctionNames = ['SimpleExchangeSort', 'MinimumSelectionSort', 'BubbleSor
 // The numbers of sortcheck::Verdict.
 export const kVerdicts = ['not written', 'sorts', 'wrong', 'did not finish', 'crashed'];
 
-function checkMethod(judgeLib, judge, module, method, limitSeconds, workerUrl) {
-  return new Promise((resolve) => {
+// At most `size` Workers at once (a class's methods, up to the machine's cores).
+export class WorkerPool {
+  constructor(size) {
+    this.free = size;
+    this.waiting = [];
+  }
+  async take() {
+    if (this.free > 0) return void --this.free;
+    await new Promise((resolve) => this.waiting.push(resolve));
+  }
+  give() {
+    const next = this.waiting.shift();
+    if (next) next();
+    else ++this.free;
+  }
+}
+
+async function checkMethod(judgeLib, judge, module, method, limitSeconds, workerUrl, pool) {
+  await pool?.take();
+  await new Promise((resolve) => {
     const worker = new Worker(workerUrl, { type: 'module' });
     const count = judgeLib.MethodJudge.caseCount();
     let run = -1;
@@ -53,15 +71,16 @@ function checkMethod(judgeLib, judge, module, method, limitSeconds, workerUrl) {
     worker.postMessage({ module, method });
     next();
   });
+  pool?.give();
 }
 
 // Checks the five methods side by side; `verdict(i, code, report)` as each is known.
 // Resolves to the five judges (for a class's table).
-export function checkMethods({ judgeLib, source, module, limitSeconds, workerUrl, verdict }) {
+export function checkMethods({ judgeLib, source, module, limitSeconds, workerUrl, verdict, pool }) {
   return Promise.all(kFunctionNames.map(async (name, i) => {
     const judge = new judgeLib.MethodJudge();
     if (judgeLib.bodyIsEmpty(source, name) !== 1) {
-      await checkMethod(judgeLib, judge, module, i, limitSeconds, workerUrl);
+      await checkMethod(judgeLib, judge, module, i, limitSeconds, workerUrl, pool);
     }
     verdict(i, judge.verdict(), judge.report(kMethodNames[i]));
     return judge;

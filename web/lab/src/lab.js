@@ -3,6 +3,7 @@
 // student's methods), Ellenőrzés (the checker's verdicts).
 import shipped from '../../../sortbench/sort_methods.h';
 import { checkMethods, kMethodNames, kVerdicts } from './checker.js';
+import { checkClass } from './class_check.js';
 import { Compiler } from './compiler.js';
 import { makeEditor, markMessages, setText } from './editor.js';
 import { download, save, savedText } from './saved_file.js';
@@ -110,6 +111,35 @@ byId('check').onclick = () => busyWith(async () => {
   say('checked', 'Az ellenőrzés kész.');
 });
 
+// A class at once: students' files chosen or dropped on the page.
+let classCsv = '';
+async function checkClassFiles(files) {
+  if (files.length === 0) return;
+  await busyWith(async () => {
+    await compiler.ready;
+    say('class-checking', `Az osztály ellenőrzése: 0 / ${files.length}`);
+    const { table, csv } = await checkClass({
+      files, compiler, judgeLib: await judgeLib, limitSeconds, workerUrl: site('lab/method_worker.js'),
+      progress: (done, total) => say('class-checking', `Az osztály ellenőrzése: ${done} / ${total}`),
+    });
+    classCsv = csv;
+    byId('class-table').textContent = table;
+    byId('class-csv').hidden = false;
+    say('class-checked', `Az osztály ellenőrzése kész: ${files.length} fájl.`);
+  });
+}
+byId('class').onchange = async (event) => {
+  const files = [...event.target.files];
+  event.target.value = '';
+  await checkClassFiles(files);
+};
+document.addEventListener('dragover', (event) => event.preventDefault());
+document.addEventListener('drop', (event) => {
+  event.preventDefault();
+  checkClassFiles([...event.dataTransfer.files]);
+});
+byId('class-csv').onclick = () => download(classCsv, 'class.csv');
+
 byId('download').onclick = () => download(editor.state.doc.toString(), 'sort_methods.h');
 byId('open').onchange = async (event) => {
   const file = event.target.files[0];
@@ -123,4 +153,4 @@ byId('shipped').onclick = () => {
 };
 
 // For the browser suite and the bench: the editor itself.
-window.lab = { editor, setText: (text) => setText(editor, text), marks: () => marked };
+window.lab = { editor, setText: (text) => setText(editor, text), marks: () => marked, classCsv: () => classCsv };
