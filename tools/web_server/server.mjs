@@ -26,8 +26,11 @@ const kEncodings = [['br', '.br'], ['gzip', '.gz']];
 // does not know WebAssembly. Under /held/NAME/ a script waits until /release/NAME/js is
 // asked for, and a WebAssembly file until /release/NAME/wasm: a page caught before its
 // program runs, for a test (NAME tells one test's page from another's).
-export async function serveFolder(folder, pages = {}) {
-  const worker = new Worker(new URL(import.meta.url), { workerData: { folder, pages } });
+// `options.bytesPerSecond`: every response paced to that rate, all of them together, as
+// over a slow link (the bench's first visit). /bytes-sent answers with the bytes of the
+// bodies sent so far (itself not counted).
+export async function serveFolder(folder, pages = {}, options = {}) {
+  const worker = new Worker(new URL(import.meta.url), { workerData: { folder, pages, options } });
   const port = await new Promise((resolve, reject) => {
     worker.once('message', resolve);
     worker.once('error', reject);
@@ -41,7 +44,22 @@ export async function serveFolder(folder, pages = {}) {
 // Each file is read once and then served from memory, as a server keeps a small site in
 // its cache: no request waits for the disk. Every file has an ETag, so a browser's second
 // visit asks and gets 304, with nothing sent again.
-async function serve({ folder, pages }) {
+async function serve({ folder, pages, options }) {
+  let sent = 0;
+  // The time the link is busy until, for pacing.
+  let linkFree = 0;
+  const kChunk = 64 * 1024;
+  const send = async (response, body) => {
+    sent += body.length;
+    if (!options.bytesPerSecond) return response.end(body);
+    for (let at = 0; at < body.length; at += kChunk) {
+      const chunk = body.subarray(at, at + kChunk);
+      linkFree = Math.max(linkFree, performance.now()) + (1000 * chunk.length) / options.bytesPerSecond;
+      await new Promise((resolve) => setTimeout(resolve, linkFree - performance.now()));
+      if (!response.write(chunk)) await new Promise((resolve) => response.once('drain', resolve));
+    }
+    response.end();
+  };
   const files = new Map();
   const read = (path) => {
     if (!files.has(path)) {
@@ -73,6 +91,11 @@ async function serve({ folder, pages }) {
   };
   const server = createServer(async (request, response) => {
     const asked = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
+    if (asked === '/bytes-sent') {
+      response.writeHead(200, { 'Content-Type': 'text/plain', 'Cache-Control': 'no-store' });
+      response.end(String(sent));
+      return;
+    }
     const release = asked.match(/^\/release\/([^/]+\/(js|wasm))$/);
     if (release) {
       gate(release[1]).open();
@@ -100,7 +123,7 @@ async function serve({ folder, pages }) {
         }
       }
       response.writeHead(200, headers);
-      response.end(body);
+      await send(response, Buffer.isBuffer(body) ? body : Buffer.from(body));
     } catch {
       response.writeHead(404);
       response.end();

@@ -8,6 +8,10 @@
   const kNames = ['Egyszerü cserés', 'Minimumkiválasztásos', 'Buborék', 'Javított buborék',
                   'Beillesztéses'];
   const kHundredthsPerDay = 24 * 60 * 60 * 100;
+  // What one program run keeps at most, as on the terminal.
+  const kKeptLimit = 4 << 20;
+  let keptLength = 0;
+  let cut = false;
   const host = window.parent.labHost;
   const kept = [];
   const notes = [];
@@ -53,7 +57,7 @@
         // A Worker that never stops is only left: the program goes on at once.
         pending = () => finish({ end: 2 });
         worker.onmessage = ({ data }) => {
-          if (data.printed) kept.push({ name: kNames[method], text: data.printed });
+          if (data.printed) keep(kNames[method], data.printed);
           if (data.trap) {
             notes.push(kNames[method] + ': crashed (' + data.trap + ').');
             finish({ end: 1 });
@@ -73,6 +77,14 @@
     },
   };
 
+  function keep(name, text) {
+    const room = kKeptLimit - keptLength;
+    if (room <= 0) return;
+    cut = cut || text.length > room;
+    kept.push({ name, text: text.slice(0, room) });
+    keptLength += Math.min(room, text.length);
+  }
+
   // After page.js's own handler, which has given the key to the program.
   addEventListener('keydown', breakCame, true);
 
@@ -83,6 +95,7 @@
     for (const run of kept) {
       text += '--- ' + run.name + ' printed:\n' + run.text + (run.text.endsWith('\n') ? '' : '\n');
     }
+    if (cut) text += '--- (output cut: only the first 4 MiB are kept)\n';
     for (const note of notes) text += note + '\n';
     return text;
   }
@@ -93,5 +106,7 @@
     host.ended(code, printedText());
     kept.length = 0;
     notes.length = 0;
+    keptLength = 0;
+    cut = false;
   };
 })();

@@ -9,6 +9,7 @@ const kFunctionNames = ['SimpleExchangeSort', 'MinimumSelectionSort', 'BubbleSor
                         'ImprovedBubbleSort', 'InsertionSort'];
 // The numbers of sortcheck::Verdict.
 export const kVerdicts = ['not written', 'sorts', 'wrong', 'did not finish', 'crashed'];
+const kPrintedRead = 1 << 16;
 
 // At most `size` Workers at once (a class's methods, up to the machine's cores).
 export class WorkerPool {
@@ -54,7 +55,8 @@ async function checkMethod(judgeLib, judge, module, method, limitSeconds, worker
       worker.postMessage({ run, work: input, count: judgeLib.MethodJudge.count(run) }, [input.buffer]);
     };
     worker.onmessage = ({ data }) => {
-      printed += data.printed ?? '';
+      // The first 64 KiB, as the terminal's checker reads of a crashed method's output.
+      if (printed.length < kPrintedRead) printed = (printed + (data.printed ?? '')).slice(0, kPrintedRead);
       if (data.trap !== undefined) {
         judge.crashed(data.trap, data.run < 0 ? -1 : run, printed);
         return end();

@@ -1,10 +1,22 @@
 // The page's side of the compiler Worker: one compile at a time, in order.
 import { refusal, refusedImports } from './student_module.js';
 
+// A compile that takes longer is given up (a file can make Clang work for minutes: deep
+// template recursion, constexpr loops), the Worker ended and a new one loaded (from the
+// browser's cache).
+const kCompileLimitMs = 60_000;
+
 export class Compiler {
   // `progress(bytes, total)` while the toolchain is fetched.
   constructor(url, progress) {
-    this.worker = new Worker(url, { type: 'module' });
+    this.url = url;
+    this.progress = progress;
+    this.start();
+  }
+
+  start() {
+    const progress = this.progress;
+    this.worker = new Worker(this.url, { type: 'module' });
     this.queue = [];
     this.ready = new Promise((resolve, reject) => {
       this.worker.onmessage = ({ data }) => {
@@ -22,7 +34,15 @@ export class Compiler {
   async compile(source) {
     await this.ready;
     const compiled = await new Promise((resolve) => {
-      this.queue.push(resolve);
+      const timer = setTimeout(() => {
+        this.worker.terminate();
+        this.start();
+        resolve({ wasm: null, messages: `A fordítás ${kCompileLimitMs / 1000} s alatt sem ért véget: feladtam.\n` });
+      }, kCompileLimitMs);
+      this.queue.push((answer) => {
+        clearTimeout(timer);
+        resolve(answer);
+      });
       this.worker.postMessage({ compile: source });
     });
     if (!compiled.wasm) return { module: null, messages: compiled.messages };
