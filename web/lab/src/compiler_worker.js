@@ -31,12 +31,17 @@ __attribute__((export_name("lab_sort"))) void LabSort(int method, int count) {
 }
 `;
 
-// The project's own warnings; the sanitizer's checks trap (no runtime library, no
-// imports), so a null write or a bad shift is a crash as it is natively; the memory is
+// The project's own warnings. The sanitizer's checks trap (no runtime library, no imports),
+// so that a null or stray pointer's write is a crash, as it is natively; but not where a
+// native build goes on unharmed (a signed overflow wraps, a shift or a float's conversion
+// gives some number), and not a division by zero, which WebAssembly traps itself as
+// natively the processor does, so it is named as the terminal names it. The memory is
 // capped, so a method that allocates without end runs out instead of taking the machine.
 const kFlags = [
   '--target=wasm32-wasip1', '-std=c++20', '-O2', '-Wall', '-Wextra', '-Wshadow', '-Wconversion',
-  '-fno-exceptions', '-fsanitize=undefined', '-fsanitize-trap=undefined', '-mexec-model=reactor',
+  '-fno-exceptions', '-fsanitize=undefined',
+  '-fno-sanitize=signed-integer-overflow,shift,float-cast-overflow,integer-divide-by-zero',
+  '-fsanitize-trap=undefined', '-mexec-model=reactor',
   '-Wl,--max-memory=67108864', '-Wl,--stack-first',
 ];
 
