@@ -238,6 +238,9 @@ void KeyDecoder::StartSequence(Introducer introducer, unsigned char byte) {
 
 void KeyDecoder::StepSequence(unsigned char byte, std::vector<InputEvent>& keys) {
   const std::string_view body = std::string_view(held_).substr(body_start_);
+  // rxvt's Shift final, `$`, is an intermediate byte: its branch ends the sequence as a
+  // final does, before the intermediates' branch would hold it.
+  // NOLINTBEGIN(bugprone-branch-clone)
   if (introducer_ == Introducer::kCsi && body.empty() && byte == '[') {
     held_.push_back(static_cast<char>(byte));
     state_ = State::kLinuxFunction;
@@ -255,6 +258,7 @@ void KeyDecoder::StepSequence(unsigned char byte, std::vector<InputEvent>& keys)
   } else {
     Abandon(byte, keys);  // a control byte, DEL or a non-ASCII byte cannot be inside
   }
+  // NOLINTEND(bugprone-branch-clone)
 }
 
 void KeyDecoder::StepLinuxFunction(unsigned char byte, std::vector<InputEvent>& keys) {

@@ -1,7 +1,7 @@
 #include "console/terminal/terminal_backend.h"
 
 #include <poll.h>
-#include <signal.h>
+#include <signal.h>  // NOLINT(modernize-deprecated-headers): POSIX's, for sigaction
 #include <unistd.h>
 
 #include <algorithm>

@@ -42,6 +42,7 @@ bool Build(const std::string& file, const std::string& library, console::CallOut
     args.push_back(arg);
   }
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
