@@ -35,7 +35,7 @@ const toolchainBytes = [...compressed, 'llvm-resources.tar'].reduce((sum, name) 
 // The runtime's node-only paths (node:fs) are never taken in a browser.
 await build({ ...common, entryPoints: [join(here, 'src/compiler_worker.js')], outfile: join(lab, 'compiler.js'),
               external: ['node:*'], define: { LAB_TOOLCHAIN_BYTES: String(toolchainBytes) } });
-compressed.push('llvm-resources.tar', 'compiler.js');
+compressed.push('llvm-resources.tar', 'compiler.js', 'method_worker.js', '../lab.js');
 
 // Brotli at quality 9 (11 takes minutes on Clang's 72 MB for 5% less), gzip at 9.
 for (const name of compressed) {
