@@ -17,11 +17,11 @@ void SortInWorker(int method, std::int16_t* work, int count);
 
 namespace sortbench {
 
-#define SORTBENCH_LAB_METHOD(name, index)                              \
-  template <class Element>                                             \
-  void name(Element Work[], int ElementCount) {                        \
-    static_assert(std::is_same_v<Element, std::int16_t>);              \
-    lab::SortInWorker(index, Work, ElementCount);                      \
+#define SORTBENCH_LAB_METHOD(name, index)                 \
+  template <class Element>                                \
+  void name(Element Work[], int ElementCount) {           \
+    static_assert(std::is_same_v<Element, std::int16_t>); \
+    lab::SortInWorker(index, Work, ElementCount);         \
   }
 
 SORTBENCH_LAB_METHOD(SimpleExchangeSort, 0)
