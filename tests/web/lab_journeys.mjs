@@ -124,6 +124,32 @@ export const journeys = [
     },
   },
   {
+    name: 'lab: a student\'s bubble sort sorts a descending fill in the sort menu',
+    ...lab('bubble'),
+    async run(p) {
+      await ready(p, kCorrect);
+      await p.tab.click('#run');
+      await p.tab.waitForFunction(() => document.getElementById('program').contentWindow?.webConsole?.waitingForKey,
+                                  { timeout: kPatience, polling: 20 });
+      await p.type('f');
+      await onFrame(p, 'Föltöltések', 'fill menu');
+      await p.type('c');
+      await onFrame(p, ' 100:', 'descending fill listed');
+      await p.press(' ');
+      await onFrame(p, 'Föltöltések', 'fill menu after the listing');
+      await p.type('v');
+      await onFrame(p, 'Rendezési módszer', 'main menu');
+      await p.type('r');
+      await onFrame(p, 'Rendezések', 'sort menu');
+      await p.type('b');
+      await onFrame(p, 'Eltelt idô:', 'the sorted listing');
+      const listed = [...(await p.tab.evaluate(frameText)).matchAll(/(\d+):\s+(-?\d+)/g)]
+        .map((m) => [Number(m[1]), Number(m[2])]).sort((a, b) => a[0] - b[0]).map(([, value]) => value);
+      expectEqual(listed.length === 100 && listed.every((v, i) => i === 0 || listed[i - 1] <= v), true,
+                  `the listing ascending:\n${await p.tab.evaluate(frameText)}`);
+    },
+  },
+  {
     name: 'lab: a method that never ends in the sort menu is ended by Ctrl-C',
     ...lab('forever'),
     async run(p) {
