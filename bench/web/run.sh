@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the web pages and the WebAssembly benchmarks and prints one table of their
-# figures, measured in headless Chromium and Firefox (about two minutes). Needs emscripten,
+# figures, measured in headless Chromium and Firefox (about three minutes), the lab page's
+# (bench/web/lab_bench.mjs) among them. Needs emscripten,
 # chromium, firefox-esr and tests/web's node modules (npm ci there).
 #   bench/web/run.sh [BUILD_DIR [BEFORE_SITE]]   (default: build/web; BEFORE_SITE: another
 #   build's site folder, whose sortbench page is timed in turns with this build's)
@@ -16,5 +17,7 @@ cmake --build "$build" -j2 --target console_speed_async console_speed_plain sort
 
 echo "| figure | target | measured | met? |"
 echo "| --- | --- | --- | --- |"
-node bench/web/page_bench.mjs "$build" ${2:+"$2"} | grep '^ROW|' | cut -d'|' -f2- |
-  sed 's/|/ | /g; s/^/| /; s/$/ |/'
+{
+  node bench/web/page_bench.mjs "$build" ${2:+"$2"}
+  node bench/web/lab_bench.mjs "$build"
+} | grep '^ROW|' | cut -d'|' -f2- | sed 's/|/ | /g; s/^/| /; s/$/ |/'

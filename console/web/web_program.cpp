@@ -56,4 +56,11 @@ EMSCRIPTEN_KEEPALIVE int web_key(const char* key, const char* code, int modifier
              ? 1
              : 0;
 }
+
+// Whether a break has come to the running program, for a page whose program waits on
+// something other than a key (the lab's method in a Worker) and must stop that at once.
+// Exported only by such a page.
+int web_break_signalled() {
+  return console::running_backend != nullptr && console::running_backend->BreakSignalled() ? 1 : 0;
+}
 }

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <sstream>
 
 #include "console/terminal/call_output.h"
 #include "console/terminal/child_call.h"
 #include "console/terminal/input_wait.h"
+#include "lab/sort_check/method_report.h"
 
 namespace sortcheck {
 namespace {
@@ -59,31 +61,6 @@ void Read(const std::string& received, std::size_t* from, Progress& progress,
   }
 }
 
-std::string Seconds(double s) {
-  std::ostringstream text;
-  text << s;
-  return text.str();
-}
-
-// The lines of what a crashed method printed that say why: a sanitizer's error and
-// summary, or the last few lines.
-std::string Evidence(const std::string& printed) {
-  std::istringstream lines(printed);
-  std::string line, telling, last[3];
-  int count = 0;
-  while (std::getline(lines, line)) {
-    if (line.find("ERROR:") != std::string::npos || line.find("SUMMARY:") != std::string::npos ||
-        line.find("runtime error") != std::string::npos) {
-      telling += "\n    " + line;
-    }
-    last[count++ % 3] = line;
-  }
-  if (!telling.empty() || count == 0) return telling;
-  std::string tail = "\n    its last output:";
-  for (int i = std::max(0, count - 3); i < count; ++i) tail += "\n    " + last[i % 3];
-  return tail;
-}
-
 }  // namespace
 
 MethodResult CheckMethodInChild(sortbench::SortFunction<ProgramElement> sort,
@@ -115,17 +92,14 @@ MethodResult CheckMethodInChild(sortbench::SortFunction<ProgramElement> sort,
     if (progress.current != before) deadline = console::MonotonicMicros() + limit;
   }
   const ChildEnd end = child.Finish();
-  const std::string on =
-      progress.current >= 0
-          ? " on " + CaseText(CheckCases()[static_cast<std::size_t>(progress.current)])
-          : "";
-  if (timedOut) {
-    result.verdict = Verdict::kDidNotFinish;
-    result.firstFailure = "did not finish within " + Seconds(timeLimitSeconds) + " s" + on;
-  } else if (!progress.done) {
-    result.verdict = Verdict::kCrashed;
-    result.firstFailure =
-        "crashed (" + console::DescribeEnd(end) + ")" + on + Evidence(printed.Text(0, 1 << 16));
+  const std::optional<int> on =
+      progress.current >= 0 ? std::optional<int>(progress.current) : std::nullopt;
+  if (timedOut || !progress.done) {
+    const MethodResult stopped =
+        timedOut ? DidNotFinish(timeLimitSeconds, on)
+                 : Crashed(console::DescribeEnd(end), on, printed.Text(0, 1 << 16));
+    result.verdict = stopped.verdict;
+    result.firstFailure = stopped.firstFailure;
   } else {
     result.verdict = result.failedRuns == 0 ? Verdict::kSorts : Verdict::kFails;
   }

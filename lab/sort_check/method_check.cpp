@@ -31,13 +31,6 @@ std::string Times(long count) {
   return std::to_string(count) + " times";
 }
 
-WorkData Guarded(const WorkData& data) {
-  WorkData work = data;
-  work[0] = kGuardBefore;
-  work.insert(work.end(), kGuardCount, kGuardAfter);
-  return work;
-}
-
 bool Ascending(const WorkData& v, int from, int to) {
   for (int i = from + 1; i <= to; ++i) {
     if (v[i] < v[i - 1]) return false;
@@ -145,17 +138,28 @@ std::string OrderFault(const WorkData& input, const WorkData& after, int n) {
 
 }  // namespace
 
+WorkData GuardedInput(const WorkData& data) {
+  WorkData work = data;
+  work[0] = kGuardBefore;
+  work.insert(work.end(), kGuardCount, kGuardAfter);
+  return work;
+}
+
+std::string JudgeRun(const WorkData& guarded, const WorkData& after, int n) {
+  // A write outside the range is the worst of the three and may explain the other two.
+  if (std::string fault = OutsideFault(guarded, after, n); !fault.empty()) return fault;
+  std::string fault = PermutationFault(guarded, after, n);
+  if (fault.empty()) fault = OrderFault(guarded, after, n);
+  if (fault.empty()) return fault;
+  return fault + View(guarded, after, n);
+}
+
 std::string CheckRun(sortbench::SortFunction<ProgramElement> sort, const WorkData& data) {
   const int n = static_cast<int>(data.size()) - 1;
-  const WorkData guarded = Guarded(data);
+  const WorkData guarded = GuardedInput(data);
   WorkData work = guarded;
   sort(work.data(), n);
-  // A write outside the range is the worst of the three and may explain the other two.
-  if (std::string fault = OutsideFault(guarded, work, n); !fault.empty()) return fault;
-  std::string fault = PermutationFault(guarded, work, n);
-  if (fault.empty()) fault = OrderFault(guarded, work, n);
-  if (fault.empty()) return fault;
-  return fault + View(guarded, work, n);
+  return JudgeRun(guarded, work, n);
 }
 
 std::array<CheckCase, 25> CheckCases() {

@@ -19,6 +19,12 @@ inline constexpr std::array<int, 5> kCheckedSizes{100, 101, 500, 999, 1000};
 // elements it must not touch on either side.
 std::string CheckRun(sortbench::SortFunction<ProgramElement> sort, const WorkData& data);
 
+// The two halves of CheckRun, for a checker whose method runs elsewhere (a web page's
+// Worker): what the method is given, `data` with guard elements around Work[1..n], and
+// what is wrong with `after`, the same elements as the method left them.
+WorkData GuardedInput(const WorkData& data);
+std::string JudgeRun(const WorkData& guarded, const WorkData& after, int n);
+
 // The runs of a check, in order: every fill at every checked size.
 struct CheckCase {
   int fillIndex;

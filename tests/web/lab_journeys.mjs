@@ -1,0 +1,245 @@
+// The lab page (lab.html) in a browser, as a student uses it: a file written, checked and
+// run in sortbench, a compile error marked, a method that never ends left with Ctrl-C, a
+// reload that keeps the work. Every step waits for the state it reads.
+import { readFileSync } from 'node:fs';
+
+import { kPatience } from './program_page.mjs';
+
+const read = (path) => readFileSync(new URL(path, import.meta.url), 'utf8');
+const kBroken = read('../support/broken_sort_methods.h');
+// The five reference sorts of the checker's tests, as a student's method file.
+const kCorrect = (() => {
+  const text = read('../sort_check/reference_sorts.h');
+  const sorts = text.slice(text.indexOf('template <class Element>'), text.indexOf('// The same names and order'));
+  return `#pragma once\n#include <utility>\nnamespace sortbench {\n${sorts}}  // namespace sortbench\n`;
+})();
+// What the terminal's checker says of the broken file's methods, in order (its class
+// table's words), and its first line for the one that never ends, with --time-limit 1.
+// The same without its iostream: a quicker compile, for the runs that need no printing.
+const kBrokenQuick = kBroken.replace('#include <iostream>\n', '')
+  .replace(/\n *std::cout <<[^\n]*/, '');
+const kBrokenVerdicts = ['did not finish', 'sorts', 'crashed', 'wrong', 'wrong'];
+const kNeverEnds = 'Egyszerü cserés: did not finish within 1 s on "Növekedôen", 100 elements';
+
+function expectEqual(actual, expected, what) {
+  const [a, e] = [JSON.stringify(actual), JSON.stringify(expected)];
+  if (a !== e) throw new Error(`${what}: expected ${e}, got ${a}`);
+}
+
+const lab = (page) => ({ page: `lab.html?time-limit=1&${page}` });
+
+async function state(p, wanted) {
+  await p.tab.waitForFunction((w) => w.includes(document.body.dataset.state), { timeout: 4 * kPatience }, wanted);
+}
+
+async function ready(p, text) {
+  await state(p, ['ready']);
+  if (text !== undefined) await p.tab.evaluate((t) => window.lab.setText(t), text);
+}
+
+async function verdicts(p) {
+  await p.tab.click('#check');
+  await state(p, ['checked', 'not-compiled']);
+  return p.tab.$$eval('#verdicts li', (items) => items.map((i) => [i.dataset.verdict, i.textContent]));
+}
+
+// The program's screen in the lab's frame, as text rows; null before it runs.
+const frameText = () => {
+  const frame = document.getElementById('program');
+  const screen = frame.contentDocument?.getElementById('screen');
+  return frame.contentWindow?.webConsole && screen ? [...screen.children].map((r) => r.textContent).join('\n') : null;
+};
+
+async function onFrame(p, has, what) {
+  try {
+    await p.tab.waitForFunction((f, t) => (new Function(`return (${f})()`)())?.includes(t),
+                                { timeout: kPatience, polling: 20 }, String(frameText), has);
+  } catch (error) {
+    throw new Error(`no ${what} ("${has}") in the frame:\n${await p.tab.evaluate(frameText)}`);
+  }
+}
+
+// Futtatás, then the keys of the sort menu's method (`key`) once each screen is up.
+async function runMethod(p, key) {
+  await p.tab.click('#run');
+  await p.tab.waitForFunction(() => document.getElementById('program').contentWindow?.webConsole?.waitingForKey,
+                              { timeout: kPatience, polling: 20 });
+  await p.type('r');
+  await onFrame(p, 'Rendezések', 'sort menu');
+  await p.type(key);
+}
+
+export const journeys = [
+  {
+    name: 'lab: five correct methods all sort',
+    ...lab('correct'),
+    async run(p) {
+      await ready(p, kCorrect);
+      const got = await verdicts(p);
+      expectEqual(got.map(([v]) => v), Array(5).fill('sorts'), 'the verdicts');
+      expectEqual(got[0][1], 'Egyszerü cserés: sorts. 25 runs, every fill at 100, 101, 500, 999, 1000 elements.\n',
+                  'the first report');
+    },
+  },
+  {
+    name: 'lab: the five broken methods get the terminal checker\'s five verdicts',
+    ...lab('broken'),
+    async run(p) {
+      await ready(p, kBroken);
+      const got = await verdicts(p);
+      expectEqual(got.map(([v]) => v), kBrokenVerdicts, 'the verdicts');
+      expectEqual(got[0][1].split('\n')[0], kNeverEnds, 'the method that never ends');
+      expectEqual(got[2][1].split('\n')[0], 'Buborék: crashed (segmentation fault) on "Növekedôen", 100 elements',
+                  'the method that writes through a null pointer');
+    },
+  },
+  {
+    name: 'lab: a compile error is marked at its line, with the compiler\'s words',
+    ...lab('error'),
+    async run(p) {
+      const lines = kCorrect.split('\n');
+      const at = lines.findIndex((l) => l.includes('std::swap(Work[i], Work[minimum]);'));
+      lines[at] = lines[at].replace(';', '');
+      await ready(p, lines.join('\n'));
+      await verdicts(p);
+      const marks = await p.tab.evaluate(() => window.lab.marks());
+      const errors = marks.filter((m) => m.severity === 'error');
+      expectEqual(errors.length > 0 && errors[0].line, at + 1, 'the error\'s line');
+      expectEqual(errors[0].message.startsWith('expected \';\''), true, `the message (${errors[0].message})`);
+      await p.tab.waitForSelector('.cm-lint-marker-error');
+      expectEqual((await p.tab.$eval('#messages', (e) => e.textContent)).includes(`sortbench/sort_methods.h:${at + 1}:`), true,
+                  'the messages name the student\'s file and line');
+    },
+  },
+  {
+    name: 'lab: a module that asks for more than printing is refused before it runs',
+    ...lab('refused'),
+    async run(p) {
+      await ready(p, kCorrect.replace('#include <utility>', '#include <utility>\n#include <ctime>')
+        .replace('int minimum = i;', 'int minimum = i + static_cast<int>(std::time(nullptr) % 1);'));
+      await verdicts(p);
+      const messages = await p.tab.$eval('#messages', (e) => e.textContent);
+      expectEqual(/nem ad: .*wasi_snapshot_preview1\.clock_time_get/.test(messages), true, `the refusal:\n${messages}`);
+      expectEqual(await p.tab.$$eval('#verdicts li', (items) => items.length), 0, 'verdicts');
+    },
+  },
+  {
+    name: 'lab: a student\'s bubble sort sorts a descending fill in the sort menu',
+    ...lab('bubble'),
+    async run(p) {
+      await ready(p, kCorrect);
+      await p.tab.click('#run');
+      await p.tab.waitForFunction(() => document.getElementById('program').contentWindow?.webConsole?.waitingForKey,
+                                  { timeout: kPatience, polling: 20 });
+      await p.type('f');
+      await onFrame(p, 'Föltöltések', 'fill menu');
+      await p.type('c');
+      await onFrame(p, ' 100:', 'descending fill listed');
+      await p.press(' ');
+      await onFrame(p, 'Föltöltések', 'fill menu after the listing');
+      await p.type('v');
+      await onFrame(p, 'Rendezési módszer', 'main menu');
+      await p.type('r');
+      await onFrame(p, 'Rendezések', 'sort menu');
+      await p.type('b');
+      await onFrame(p, 'Eltelt idô:', 'the sorted listing');
+      const listed = [...(await p.tab.evaluate(frameText)).matchAll(/(\d+):\s+(-?\d+)/g)]
+        .map((m) => [Number(m[1]), Number(m[2])]).sort((a, b) => a[0] - b[0]).map(([, value]) => value);
+      expectEqual(listed.length === 100 && listed.every((v, i) => i === 0 || listed[i - 1] <= v), true,
+                  `the listing ascending:\n${await p.tab.evaluate(frameText)}`);
+    },
+  },
+  {
+    name: 'lab: a method that never ends in the sort menu is ended by Ctrl-C',
+    ...lab('forever'),
+    async run(p) {
+      await ready(p, kBrokenQuick);
+      await runMethod(p, 'e');
+      await onFrame(p, 'Egyszerü cserés rendezés', 'method\'s name while it runs');
+      await p.press('Control+c');
+      await onFrame(p, '^C', 'break');
+      await state(p, ['ended']);
+      expectEqual(await p.tab.$eval('#state', (e) => e.textContent), 'A program véget ért, kilépési kód: 255.', 'the end');
+    },
+  },
+  {
+    name: 'lab: what a method prints is shown after the program ends, under its name',
+    ...lab('prints'),
+    async run(p) {
+      await ready(p, kBroken);
+      await runMethod(p, 'm');
+      await onFrame(p, 'Eltelt idô:', 'elapsed time');
+      await p.press('Control+c');
+      await state(p, ['ended']);
+      expectEqual(await p.tab.$eval('#printed', (e) => e.textContent),
+                  '--- Minimumkiválasztásos printed:\nselection sort of 100 elements\nsmallest 0\ndone, no errors\n',
+                  'what it printed');
+    },
+  },
+  {
+    name: 'lab: a method that crashes ends the program, named as the terminal names it',
+    ...lab('crash'),
+    async run(p) {
+      await ready(p, kBrokenQuick);
+      await runMethod(p, 'b');
+      await state(p, ['ended']);
+      expectEqual(await p.tab.$eval('#printed', (e) => e.textContent), 'Buborék: crashed (segmentation fault).\n',
+                  'the note');
+      expectEqual(await p.tab.$eval('#state', (e) => e.textContent), 'A program véget ért, kilépési kód: 255.', 'the end');
+    },
+  },
+  {
+    name: 'lab: what is typed is kept over a reload',
+    ...lab('reload'),
+    async run(p) {
+      await state(p, ['loading', 'ready']);
+      await p.tab.evaluate(() => localStorage.clear());
+      await p.tab.reload();
+      await state(p, ['loading', 'ready']);
+      await p.tab.focus('.cm-content');
+      await p.press('Control+End');
+      await p.type('// a student was here\n');
+      await p.tab.reload();
+      await p.tab.waitForFunction(() => window.lab?.editor.state.doc.toString().includes('// a student was here'),
+                                  { timeout: kPatience });
+      await p.tab.evaluate(() => localStorage.clear());
+    },
+  },
+];
+
+// Students' files dropped on the page, as a teacher drags them from a folder.
+async function dropFiles(p, files) {
+  await p.tab.evaluate((list) => {
+    const transfer = new DataTransfer();
+    for (const [name, text] of list) transfer.items.add(new File([text], name));
+    document.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, files);
+}
+
+journeys.push({
+  name: 'lab: three students\' files give the terminal class mode\'s table and CSV',
+  ...lab('class'),
+  async run(p) {
+    await ready(p);
+    await dropFiles(p, [['anna.h', kBroken], ['bela.h', read('../../sortbench/sort_methods.h')],
+                        ['cecil.h', 'namespace sortbench { template <class Element>\n' +
+                                    'void BubbleSort(Element Work[], int n) { for (int i = 1 }\n}\n']]);
+    await state(p, ['class-checked']);
+    expectEqual(await p.tab.$eval('#class-table', (e) => e.textContent),
+                'Student Egyszerü cserés       Minimumkiválasztásos  Buborék               ' +
+                'Javított buborék      Beillesztéses         \n' +
+                'anna    did not finish        sorts                 crashed               ' +
+                'wrong                 wrong                 \n' +
+                'bela    not written           not written           not written           ' +
+                'not written           not written           \n' +
+                'cecil   does not compile      does not compile      does not compile      ' +
+                'does not compile      does not compile      \n', 'the table');
+    const csv = await p.tab.evaluate(() => window.lab.classCsv());
+    for (const line of ['student,method,verdict,first case,detail\n' +
+                        '"anna","Egyszerü cserés","did not finish","""Növekedôen"", 100 elements",',
+                        '"anna","Beillesztéses","wrong","""Növekedôen"", 100 elements","filled ',
+                        '"cecil","Buborék","does not compile","",""\n']) {
+      expectEqual(csv.includes(line), true, `the CSV has ${line}:\n${csv}`);
+    }
+  },
+});

@@ -1,0 +1,79 @@
+// The compiler, in a module Worker so that the page never freezes while it loads or
+// compiles: Clang and LLD for WebAssembly (npm @yowasp/clang), fetched from this site only.
+//   { load: true }        -> { progress: bytes, total } ..., then { ready: true }
+//   { compile: source }   -> { compiled: { wasm, messages } } (wasm null when it failed)
+import { runClang } from '@yowasp/clang';
+
+// The method file's wrapper: it stands beside the student's file and includes it by its own
+// name, so the compiler's messages name the student's file and line, and it makes the
+// five methods for the program's 16-bit element, with the one array they sort.
+const kWrapper = `#include "sort_methods.h"
+
+#include <cstdint>
+
+namespace {
+constexpr int kCapacity = 1 << 16;
+std::int16_t Work[kCapacity];
+}  // namespace
+
+extern "C" {
+__attribute__((export_name("lab_work"))) std::int16_t* LabWork() { return Work; }
+__attribute__((export_name("lab_capacity"))) int LabCapacity() { return kCapacity; }
+__attribute__((export_name("lab_sort"))) void LabSort(int method, int count) {
+  switch (method) {
+    case 0: sortbench::SimpleExchangeSort<std::int16_t>(Work, count); break;
+    case 1: sortbench::MinimumSelectionSort<std::int16_t>(Work, count); break;
+    case 2: sortbench::BubbleSort<std::int16_t>(Work, count); break;
+    case 3: sortbench::ImprovedBubbleSort<std::int16_t>(Work, count); break;
+    case 4: sortbench::InsertionSort<std::int16_t>(Work, count); break;
+  }
+}
+}
+`;
+
+// The project's own warnings. The sanitizer's checks trap (no runtime library, no imports),
+// so that a null or stray pointer's write is a crash, as it is natively; but not where a
+// native build goes on unharmed (a signed overflow wraps, a shift or a float's conversion
+// gives some number), and not a division by zero, which WebAssembly traps itself as
+// natively the processor does, so it is named as the terminal names it. The memory is
+// capped, so a method that allocates without end runs out instead of taking the machine.
+const kFlags = [
+  '--target=wasm32-wasip1', '-std=c++20', '-O2', '-Wall', '-Wextra', '-Wshadow', '-Wconversion',
+  '-fno-exceptions', '-fsanitize=undefined',
+  '-fno-sanitize=signed-integer-overflow,shift,float-cast-overflow,integer-divide-by-zero',
+  '-fsanitize-trap=undefined', '-mexec-model=reactor',
+  '-Wl,--max-memory=67108864', '-Wl,--stack-first',
+];
+
+async function load() {
+  await runClang(null, {}, {
+    // The whole is the build's sum of the files (the package's own counts its uncut tar).
+    fetchProgress: ({ doneLength }) => postMessage({ progress: doneLength, total: LAB_TOOLCHAIN_BYTES }),
+  });
+  postMessage({ ready: true });
+}
+
+async function compile(source) {
+  let messages = '';
+  const decoder = new TextDecoder();
+  const collect = (bytes) => {
+    if (bytes) messages += decoder.decode(bytes, { stream: true });
+  };
+  const files = { sortbench: { 'sort_methods.h': source, 'lab_methods.cpp': kWrapper } };
+  try {
+    const out = await runClang(['clang++', ...kFlags, 'sortbench/lab_methods.cpp', '-o', 'methods.wasm'],
+                               files, { stdout: collect, stderr: collect });
+    return { wasm: out['methods.wasm'], messages };
+  } catch (error) {
+    if (error.code === undefined) messages += String(error);
+    return { wasm: null, messages };
+  }
+}
+
+onmessage = async ({ data }) => {
+  if (data.load) await load();
+  if (data.compile !== undefined) {
+    const compiled = await compile(data.compile);
+    postMessage({ compiled }, compiled.wasm ? [compiled.wasm.buffer] : []);
+  }
+};

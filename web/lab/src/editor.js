@@ -1,0 +1,44 @@
+// The method file's editor: CodeMirror 6 with C++ highlighting, line numbers, and the
+// compiler's errors and warnings marked at their lines.
+import { basicSetup, EditorView } from 'codemirror';
+import { cpp } from '@codemirror/lang-cpp';
+import { lintGutter, setDiagnostics } from '@codemirror/lint';
+
+// `changed(text)` is called at every change of the text.
+export function makeEditor(parent, text, changed) {
+  return new EditorView({
+    doc: text,
+    parent,
+    extensions: [
+      basicSetup,
+      cpp(),
+      lintGutter(),
+      EditorView.updateListener.of((update) => {
+        if (update.docChanged) changed(update.state.doc.toString());
+      }),
+    ],
+  });
+}
+
+export function setText(view, text) {
+  view.dispatch({ changes: { from: 0, to: view.state.doc.length, insert: text } });
+}
+
+// The compiler's messages about `file` ("sortbench/sort_methods.h:76:13: error: ..."), as
+// marks at their places; a message's notes go with it.
+export function markMessages(view, messages, file) {
+  const doc = view.state.doc;
+  const diagnostics = [];
+  const pattern = /^(.*?):(\d+):(\d+): (error|warning|note): (.*)$/;
+  for (const line of messages.split('\n')) {
+    const match = line.match(pattern);
+    if (!match || match[1] !== file) continue;
+    const number = Math.min(Math.max(1, Number(match[2])), doc.lines);
+    const at = doc.line(number);
+    const from = Math.min(at.from + Number(match[3]) - 1, at.to);
+    const severity = match[4] === 'note' ? 'info' : match[4];
+    diagnostics.push({ from, to: Math.max(from, at.to), severity, message: match[5] });
+  }
+  view.dispatch(setDiagnostics(view.state, diagnostics));
+  return diagnostics;
+}
