@@ -36,7 +36,7 @@ export async function serveFolder(folder, pages = {}) {
 async function serve({ folder, pages }) {
   const files = new Map();
   const read = (path) => {
-    if (!files.has(path)) files.set(path, readFile(join(folder, path === '/' ? 'index.html' : path)));
+    if (!files.has(path)) files.set(path, readFile(join(folder, path)));
     return files.get(path);
   };
   const gates = new Map();
@@ -58,7 +58,9 @@ async function serve({ folder, pages }) {
     }
     const held = asked.match(/^\/held\/([^/]+)(\/.*)$/);
     const untyped = asked.startsWith('/untyped/');
-    const path = held ? held[2] : untyped ? asked.slice('/untyped'.length) : asked;
+    const named = held ? held[2] : untyped ? asked.slice('/untyped'.length) : asked;
+    // A folder is its index.html, with that file's type.
+    const path = named.endsWith('/') ? named + 'index.html' : named;
     if (held && ['.js', '.wasm'].includes(extname(path))) await gate(held[1] + '/' + extname(path).slice(1));
     try {
       const body = pages[path] ?? await read(path);
