@@ -7,7 +7,7 @@ import { resolve, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
-import { fileJourneys } from './journey_files.mjs';
+import { fileJourneys, useBuild } from './journey_files.mjs';
 import { journeys as pageJourneys } from './journeys.mjs';
 import { journeys as accessJourneys } from './access_journeys.mjs';
 import { ProgramPage } from './program_page.mjs';
@@ -35,6 +35,7 @@ const { values: options } = parseArgs({
   },
 });
 const build = resolve(options.build);
+useBuild(build);
 const server = await serveFolder(join(build, 'site'));
 
 function urlOf(page) {
