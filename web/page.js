@@ -208,13 +208,18 @@
     return taken;
   }
 
+  // The highlighted item's row, or else the cursor's, in view (a screen that scrolls).
+  const showCurrentRow = () => Module.webScreen.show(Module.webSpeech.itemRow() ?? Module.webScreen.cursorRow());
+  // After the layout's own refit (its listener came first): a keyboard coming up.
+  addEventListener('resize', showCurrentRow);
+
   Module.webKeys = {
     send: sendKey,
     type: typeText,
     wait(timeoutMs, wakeUp) {
       if (early.length > 0 && deliverEarly()) return wakeUp();
       Module.webSpeech.settled();
-      Module.webScreen.show(Module.webSpeech.itemRow() ?? Module.webScreen.cursorRow());
+      showCurrentRow();
       sleeper = wakeUp;
       waitingForKey = timeoutMs < 0;
       // No timer at all without a deadline: a program waiting for a key costs nothing.
