@@ -171,9 +171,11 @@
                       'F12: vissza a programhoz'];
   // Only a focus the keyboard moved: a click's must not change the line (and move the
   // button) between the press and the release.
+  // (A browser without :focus-visible, Safari before 15.4, counts every focus.)
+  const byKeyboard = (element) => !CSS.supports('selector(:focus-visible)') || element.matches(':focus-visible');
   function focusMoved() {
     if (!running) return;
-    const away = !onScreen() && document.activeElement.matches(':focus-visible');
+    const away = !onScreen() && byKeyboard(document.activeElement);
     layout.status(away ? kOffScreen : null);
   }
   document.addEventListener('focusin', focusMoved);
