@@ -131,6 +131,15 @@ var webLayout = (function () {
 
   fitToWindow();
   addEventListener('resize', fitToWindow);
+  // A window moved to a display of another pixel ratio keeps its size in CSS pixels, with
+  // no resize: the cells are refitted to the new device pixels.
+  // (The query is kept: one no longer referenced may be collected with its listener.)
+  let ratio = null;
+  function watchRatio() {
+    ratio = matchMedia(`(resolution: ${devicePixelRatio}dppx)`);
+    ratio.addEventListener('change', () => (fitToWindow(), watchRatio()), { once: true });
+  }
+  watchRatio();
   // The measure above needs the page's own font (webFont, made just before this script), if it
   // was not in at once. A font that fails leaves the fallback's measure.
   const fitWithFont = () => {

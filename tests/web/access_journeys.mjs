@@ -75,10 +75,11 @@ export const journeys = [
     page: 'sortbench.html',
     async run(p) {
       await p.expect(mainMenuShown, 'main menu');
-      const cases = [...kSizes.map(([width, height]) => ({ width, height, deviceScaleFactor: 1 })),
-                     // 400 % of a 1280 x 800 display; a 1080p laptop at 125 %; a retina laptop.
-                     { width: 320, height: 200, deviceScaleFactor: 4 }, { width: 1536, height: 864, deviceScaleFactor: 1.25 },
-                     { width: 1440, height: 900, deviceScaleFactor: 2 }];
+      // Each case a window size of its own, so that the layout waited for is the one made
+      // for it: 400 % of a 1280 x 800 display, a 1080p laptop at 125 %, a retina laptop.
+      const cases = [{ width: 320, height: 200, deviceScaleFactor: 4 },
+                     ...kSizes.map(([width, height]) => ({ width, height, deviceScaleFactor: 1 })),
+                     { width: 1536, height: 864, deviceScaleFactor: 1.25 }, { width: 1440, height: 900, deviceScaleFactor: 2 }];
       for (const size of cases) {
         await p.tab.setViewport(size);
         const what = `${size.width} x ${size.height} at ${size.deviceScaleFactor}`;
