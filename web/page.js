@@ -74,6 +74,15 @@
       const at = '--x:' + column + ';--y:' + row;
       if (cursor.getAttribute('style') !== at) cursor.setAttribute('style', at);
     },
+    // A screen taller than its room (a phone's keyboard up) scrolls to show `row` whole.
+    show(row) {
+      if (screen.scrollHeight <= screen.clientHeight) return;
+      const height = screen.scrollHeight / kRows;
+      const top = (row - 1) * height;
+      if (top < screen.scrollTop) screen.scrollTop = top;
+      else if (top + height > screen.scrollTop + screen.clientHeight) screen.scrollTop = top + height - screen.clientHeight;
+    },
+    cursorRow: () => Number(/--y:(\d+)/.exec(cursor.getAttribute('style'))[1]),
     // Row `row` (1-based) as shown: its text, and the attribute of each cell.
     read(row) {
       const attributes = [];
@@ -142,10 +151,48 @@
     return taken;
   }
 
+  // The way out of the screen, for a keyboard alone: F12, a key no program of these reads
+  // (its PC codes, 134 and with Shift, Ctrl or Alt 136 to 140, choose nothing), takes the
+  // focus to the buttons under the screen, and back. While a button has it, the keys are
+  // the browser's (Tab, Enter, Space), and the line under the screen says how to return.
+  const kWayOut = 'F12';
+  const status = byId('status');
+  // The screen, or the hidden box the system keyboard types into: where keys are the program's.
+  const onScreen = () => {
+    const focused = document.activeElement;
+    return focused === null || focused === document.body || focused === screen || focused.id === 'typing';
+  };
+  function toggleFocus() {
+    if (!onScreen()) return screen.focus({ preventScroll: true });
+    const button = [...status.querySelectorAll('button')].find((b) => !b.hidden);
+    if (button) button.focus();
+  }
+  const kOffScreen = ['F12: vissza a programhoz; Tab: a következő gomb; Enter vagy szóköz: megnyomja.',
+                      'F12: vissza a programhoz'];
+  // Only a focus the keyboard moved: a click's must not change the line (and move the
+  // button) between the press and the release.
+  // (A browser without :focus-visible, Safari before 15.4, counts every focus.)
+  const byKeyboard = (element) => !CSS.supports('selector(:focus-visible)') || element.matches(':focus-visible');
+  function focusMoved() {
+    if (!running) return;
+    const away = !onScreen() && byKeyboard(document.activeElement);
+    layout.status(away ? kOffScreen : null);
+  }
+  document.addEventListener('focusin', focusMoved);
+  // A click on a button leaves the focus where it was (the screen): the keys typed next
+  // are the program's, as before the click.
+  status.addEventListener('mousedown', (event) => event.target.closest('button') && event.preventDefault());
+  document.addEventListener('focusout', () => setTimeout(focusMoved));
+
   function onKeyDown(event) {
     if (event.isComposing) return;
     const modifiers = (event.shiftKey ? 1 : 0) | (event.altKey ? 2 : 0) |
                       (event.ctrlKey ? 4 : 0) | (event.metaKey ? 8 : 0);
+    if (event.key === kWayOut && modifiers === 0) {
+      event.preventDefault();
+      return toggleFocus();
+    }
+    if (!onScreen()) return;
     if (sendKey(event.key, event.code, modifiers)) {
       event.preventDefault();
     }
@@ -163,12 +210,18 @@
     return taken;
   }
 
+  // The highlighted item's row, or else the cursor's, in view (a screen that scrolls).
+  const showCurrentRow = () => Module.webScreen.show(Module.webSpeech.itemRow() ?? Module.webScreen.cursorRow());
+  // After the layout's own refit (its listener came first): a keyboard coming up.
+  addEventListener('resize', showCurrentRow);
+
   Module.webKeys = {
     send: sendKey,
     type: typeText,
     wait(timeoutMs, wakeUp) {
       if (early.length > 0 && deliverEarly()) return wakeUp();
       Module.webSpeech.settled();
+      showCurrentRow();
       sleeper = wakeUp;
       waitingForKey = timeoutMs < 0;
       // No timer at all without a deadline: a program waiting for a key costs nothing.
@@ -183,12 +236,14 @@
       running = false;
       exitCode = code;
       again.hidden = false;
-      layout.status(['A program véget ért, kilépési kód: ' + code + '.', 'Kilépési kód: ' + code]);
+      layout.status(['A program véget ért, kilépési kód: ' + code + '. Enter: újraindítás.', 'Kilépési kód: ' + code]);
       again.focus();
     },
   };
 
   function restart() {
+    // The focus leaves the button before it hides, for the screen, whose keys are the program's.
+    screen.focus({ preventScroll: true });
     again.hidden = true;
     exitCode = null;
     running = true;
@@ -235,5 +290,5 @@
   removeEventListener('keydown', webEarly.key, true);
   document.removeEventListener('paste', webEarly.paste);
   addEventListener('keydown', onKeyDown, true);
-  focus();
+  screen.focus({ preventScroll: true });
 })();

@@ -11,6 +11,8 @@ var webEarly = {
     const modifiers = event.shiftKey | (event.altKey << 1) | (event.ctrlKey << 2) | (event.metaKey << 3);
     if (event.isComposing || !webEarly.taken(event.key, modifiers)) return;
     event.preventDefault();
+    // The page's own key (page.js), no key of the program's.
+    if (event.key === 'F12' && !modifiers) return;
     webEarly.keys.push([event.key, event.code, modifiers]);
   },
   paste(event) {

@@ -17,30 +17,54 @@ var webLayout = (function () {
   const byId = (id) => document.getElementById(id);
 
   // The line under the screen on one line: the short text where the long one does not
-  // fit, and a smaller font where neither does.
-  // Its height is fixed in the style sheet, so the grid is sized without laying it out.
-  const kStatusHeight = 24;
+  // fit, and a smaller font where neither does. Its font grows with the window (14 px up to
+  // 756 px of height, 20 px at 1080, as a projector's room needs), its height with the font;
+  // both are set here, so the grid is sized without laying it out.
+  const statusFont = () => Math.min(40, Math.max(14, Math.round(innerHeight / 54)));
+  const statusHeight = (font) => Math.round((font * 12) / 7);
   let statusTexts = null;
   // Its text and buttons come after the first paint (see the end): the system font they are
   // set in costs the first layout that uses it milliseconds the screen need not wait for.
   // (The hidden typing box is set in the page's font for the same reason.)
   let statusShown = false;
-  function fitStatus(room) {
+  function fitStatus(room, font) {
     if (!statusShown) return;
     const status = byId('status');
     const hint = byId('hint');
-    status.style.fontSize = '';
+    status.style.fontSize = font + 'px';
     for (const text of statusTexts || [hint.dataset.long, hint.dataset.short]) {
       hint.textContent = text;
       if (status.scrollWidth <= room) return;
     }
-    status.style.fontSize = Math.max(8, (14 * room) / status.scrollWidth) + 'px';
+    status.style.fontSize = Math.max(8, (font * room) / status.scrollWidth) + 'px';
   }
 
-  // A desktop window gets the largest whole-pixel cell it holds, glyphs sized to fill it
-  // exactly. A touch screen gets the whole width (a phone in portrait has no 8 pixels a
-  // cell), and the height up to the glyphs' own proportion. The cursor's place and size
-  // follow from the cell's (the page's style sheet).
+  // Device pixels: a cell's width rounds down to whole ones and a row's height up, so the
+  // 25 rows, the width and the line under them always fit (whatever the zoom and the
+  // display's pixel ratio), and every row starts on a device pixel.
+  function desktopCells(width, height, ratio) {
+    const rowsOf = (cell) => Math.ceil((cell / kAdvanceEm) * kLineEm - 1e-9);
+    let cell = Math.max(1, Math.floor((width * ratio) / kColumns));
+    while (cell > 1 && kRows * rowsOf(cell) > height * ratio) --cell;
+    return [cell / ratio, rowsOf(cell) / ratio];
+  }
+
+  // The touch keys beside the screen (landscape): seven to a column where the height holds
+  // seven of at least 24 px, more columns of fewer where it does not (a phone's keyboard up).
+  function keyBarBeside() {
+    const rows = Math.max(3, Math.min(7, Math.floor((innerHeight - 4) / 28)));
+    const columns = Math.ceil(21 / rows);
+    root.style.setProperty('--key-rows', rows);
+    root.style.setProperty('--key-width', columns * 60 + 'px');
+    return columns * 60;
+  }
+
+  // A desktop window gets the largest cell it holds in whole device pixels, glyphs sized to
+  // fill it. A touch screen gets the whole width (a phone in portrait has no 8 pixels a
+  // cell), and the height up to the glyphs' own proportion; where that would squeeze the
+  // letters flat (a phone in landscape with its keyboard up), the rows keep their
+  // proportion and the screen scrolls, the cursor's row kept in view (page.js). The
+  // cursor's place and size follow from the cell's (the page's style sheet).
   // A font made from the page's own bytes may be in at once.
   let fontReady = webFont.status === 'loaded';
   function fitToWindow() {
@@ -48,24 +72,29 @@ var webLayout = (function () {
     const touch = document.body?.classList.contains('touch');
     const keyBar = byId('keys');
     const beside = touch && innerWidth > innerHeight;
-    const width = innerWidth - (beside ? keyBar.offsetWidth : 0);
-    fitStatus(width - 8);
+    const width = innerWidth - (beside ? keyBarBeside() : 0);
+    const font = statusFont();
+    const line = statusHeight(font);
+    const gap = Math.round((font * 4) / 7);
+    fitStatus(width - 8, font);
     const below = touch && !beside ? keyBar.offsetHeight : 0;
-    const height = innerHeight - kStatusHeight - 8 - below;
+    const height = innerHeight - line - gap - below;
+    const ratio = devicePixelRatio || 1;
     let cellWidth;
     let cellHeight;
+    let scrolled = false;
     if (touch) {
       cellWidth = width / kColumns;
-      cellHeight = Math.min(height / kRows, (cellWidth / kAdvanceEm) * kLineEm);
+      const natural = (cellWidth / kAdvanceEm) * kLineEm;
+      scrolled = height / kRows < 0.8 * natural;
+      const rowHeight = scrolled ? natural : Math.min(height / kRows, natural);
+      cellHeight = Math.floor(rowHeight * ratio) / ratio;
     } else {
-      const byWidth = Math.floor(width / kColumns);
-      const byHeight = Math.floor(height / kRows / (kLineEm / kAdvanceEm));
-      cellWidth = Math.max(4, Math.min(byWidth, byHeight));
-      cellHeight = Math.ceil((cellWidth / kAdvanceEm) * kLineEm);
+      [cellWidth, cellHeight] = desktopCells(width, height, ratio);
     }
     const fontSize = Math.min(cellWidth / kAdvanceEm, cellHeight / kLineEm);
     // Some browsers round the glyphs' advance at a fractional font size (Chromium lays 80
-    // of them out half a pixel short), and a touch screen's cell may be wider than the
+    // of them out half a pixel short), and the cell may be wider or narrower than the
     // glyph: the difference goes between the letters. Before the page's font is in, a
     // measure would be of another font's glyphs.
     const drawn = fontReady ? measureRow(fontSize) : 0;
@@ -77,6 +106,14 @@ var webLayout = (function () {
     set('--row', cellHeight);
     set('--bar', Math.max(2, Math.round(cellHeight / 8)));
     set('--width', cellWidth * kColumns);
+    set('--view', scrolled ? height : cellHeight * kRows);
+    set('--status', line);
+    set('--status-gap', gap);
+    // The screen, the line and the keys under it centred in the window from a whole device
+    // pixel, so that every row starts on one.
+    const used = (scrolled ? height : cellHeight * kRows) + gap + line + below;
+    set('--top', Math.max(0, Math.floor(((innerHeight - used) / 2) * ratio) / ratio));
+    root.classList.toggle('scrolled', scrolled);
     // For a test: the window size this layout was made for, once the page's font is in.
     root.dataset.fit = fontReady ? innerWidth + 'x' + innerHeight : '';
   }
@@ -94,6 +131,15 @@ var webLayout = (function () {
 
   fitToWindow();
   addEventListener('resize', fitToWindow);
+  // A window moved to a display of another pixel ratio keeps its size in CSS pixels, with
+  // no resize: the cells are refitted to the new device pixels.
+  // (The query is kept: one no longer referenced may be collected with its listener.)
+  let ratio = null;
+  function watchRatio() {
+    ratio = matchMedia(`(resolution: ${devicePixelRatio}dppx)`);
+    ratio.addEventListener('change', () => (fitToWindow(), watchRatio()), { once: true });
+  }
+  watchRatio();
   // The measure above needs the page's own font (webFont, made just before this script), if it
   // was not in at once. A font that fails leaves the fallback's measure.
   const fitWithFont = () => {

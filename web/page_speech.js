@@ -58,7 +58,21 @@
     }
   }
 
-  const plain = (text) => text.replace(/[\u2500-\u259f]/g, ' ').replace(/ +/g, ' ').trim();
+  // A row as words: no frame or shade glyphs, and no turning bar's tick set in a frame.
+  const plain = (text) => text.replace(/(?<=\u2592)[|/\\-](?=\u2592)/g, ' ')
+    .replace(/[\u2500-\u259f]/g, ' ').replace(/ +/g, ' ').trim();
+
+  // A listing's entries ("848: 1757"), many to a row: told by where the screen stands in it,
+  // its first and its last, not each of hundreds.
+  const kEntry = /(\d+): (-?\d+)/g;
+  function listing(lines) {
+    const entries = lines.flatMap((line) => [...line.matchAll(kEntry)].map((m) => m[0]));
+    if (entries.length < 15) return lines;
+    const words = lines.filter((line) => !/\d+: -?\d+/.test(line));
+    const number = (entry) => entry.slice(0, entry.indexOf(':'));
+    return [...words, entries.length + ' tétel, ' + number(entries[0]) + '–' + number(entries.at(-1)) + '.',
+            'Első: ' + entries[0] + '.', 'Utolsó: ' + entries.at(-1) + '.'];
+  }
 
   // Only one cell changed, from one bar glyph to another.
   function barTick(now) {
@@ -81,6 +95,8 @@
   frame.onclick = () => frame.setAttribute('aria-pressed', screen.classList.toggle('framed'));
 
   Module.webSpeech = {
+    // The highlighted item's row (1-based), or null.
+    itemRow: () => (marked === null ? null : Module.webScreen.rows.indexOf(marked.parentNode) + 1),
     changed(row, text, rowAttributes) {
       texts[row - 1] = text;
       attributes[row - 1].set(rowAttributes);
@@ -93,7 +109,8 @@
       markItem(item);
       if (barTick(texts)) return;
       const now = texts.map(plain);
-      const lines = now.filter((text, row) => text !== '' && text !== spoken[row]);
+      // A row that is only a turning bar (a help box's) says nothing either.
+      const lines = listing(now.filter((text, row) => text !== '' && !kBar.includes(text) && text !== spoken[row]));
       const itemText = item === null ? '' : item.text;
       if (itemText !== '' && (lines.length > 0 || itemText !== spokenItem)) {
         lines.push('Kiválasztva: ' + itemText);

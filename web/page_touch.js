@@ -7,15 +7,18 @@
   // KeyboardEvent name (the label if none), and '+' for a modifier latched for the next key.
   const kBar = 'Esc=Escape F1 F2 F3 F4 F5 ⌫=Backspace F6 F7 F8 F9 F10 ↑=ArrowUp Enter ' +
                'Shift+1 Ctrl+4 Alt+2 Ctrl-C=c ←=ArrowLeft ↓=ArrowDown →=ArrowRight';
+  // What a screen reader says for a key whose label is a sign.
+  const kSpoken = { '⌫': 'Backspace', '↑': 'Fel', '↓': 'Le', '←': 'Balra', '→': 'Jobbra' };
   const bar = document.getElementById('keys');
   // The box the system keyboard types into, made here rather than written into the page:
   // a text field in the page's markup holds Chromium's end of parsing, and so the first
   // screen, back by milliseconds.
   const typing = document.createElement('textarea');
-  const kTypingAttributes =
-    'id=typing autocomplete=off autocapitalize=off autocorrect=off spellcheck=false aria-label=Gépelés';
+  // Out of the Tab order: the screen is where the keys go, the box only where a tap put it.
+  const kTypingAttributes = 'id=typing autocomplete=off autocapitalize=off autocorrect=off ' +
+    'spellcheck=false aria-label=Gépelés tabindex=-1';
   kTypingAttributes.split(' ').forEach((pair) => typing.setAttribute(...pair.split('=')));
-  document.body.appendChild(typing);
+  document.querySelector('main').appendChild(typing);
   const latches = [];
 
   const pressed = (button) => button.getAttribute('aria-pressed') === 'true';
@@ -25,6 +28,7 @@
       const [label, key] = entry.split(/[=+]/);
       const button = document.createElement('button');
       button.textContent = label;
+      if (kSpoken[label]) button.setAttribute('aria-label', kSpoken[label]);
       if (entry.includes('+')) {
         button.value = key;
         button.setAttribute('aria-pressed', false);

@@ -53,7 +53,10 @@ async function layoutOf(p) {
     return { fit, screen: box('screen'), keys: box('keys'), status: box('status'),
              statusOverflow: status.scrollWidth - status.clientWidth,
              keyCount: document.querySelectorAll('#keys button').length,
-             focus: document.activeElement.id, width: innerWidth, height: innerHeight };
+             focus: document.activeElement.id, width: innerWidth, height: innerHeight,
+             // One line's height, as the layout sets it for the window (24 px up to 756 px high).
+             statusLine: parseFloat(getComputedStyle(document.documentElement).getPropertyValue('--status')),
+             statusGap: parseFloat(getComputedStyle(document.documentElement).getPropertyValue('--status-gap')) };
   }, size);
 }
 
@@ -68,7 +71,7 @@ function checkTouchLayout(layout, what) {
   }
   expectEqual(apart(screen, keys) && apart(screen, status) && apart(keys, status), true,
               `${what}: screen, keys and status line apart`);
-  expectEqual(layout.statusOverflow <= 0 && status.height <= 24, true, `${what}: the status line on one line`);
+  expectEqual(layout.statusOverflow <= 0 && status.height <= layout.statusLine, true, `${what}: the status line on one line`);
 }
 
 const selectedItem = (p) => p.tab.evaluate(() => {
@@ -248,10 +251,12 @@ export const journeys = [
                    screenBottom: box.bottom, windowHeight: window.innerHeight,
                    statusOverflow: status.scrollWidth - status.clientWidth,
                    statusBottom: status.getBoundingClientRect().bottom,
-                   statusHeight: status.getBoundingClientRect().height };
+                   statusHeight: status.getBoundingClientRect().height,
+                   statusLine: parseFloat(getComputedStyle(document.documentElement).getPropertyValue('--status')),
+             statusGap: parseFloat(getComputedStyle(document.documentElement).getPropertyValue('--status-gap')) };
         }, kCp437Glyphs);
         expectEqual(layout.statusOverflow <= 0, true, `the status line fits in its width (${layout.statusOverflow} px over)`);
-        expectEqual(layout.statusHeight <= 24, true, `the status line is one line (${layout.statusHeight} px)`);
+        expectEqual(layout.statusHeight <= layout.statusLine, true, `the status line is one line (${layout.statusHeight} px)`);
         expectEqual(layout.statusBottom <= layout.windowHeight, true, 'the status line is in the window');
         const cellWidth = layout.screenWidth / 80;
         expectEqual(Number.isInteger(layout.cellHeight), true, `row height ${layout.cellHeight} whole`);
@@ -442,8 +447,11 @@ export const journeys = [
       await p.tab.click('#full');
       await p.settled(pressedWith, true);
       const full = await layoutOf(p);
-      const cell = Math.min(Math.floor(full.width / 80),
-                            Math.floor((full.height - full.status.height - 8) / 25 / (1.17 / (1233 / 2048))));
+      // The largest whole-pixel cell whose 25 rows (each rounded up) and the line under them
+      // fit the display.
+      const room = full.height - full.status.height - full.statusGap;
+      let cell = Math.floor(full.width / 80);
+      while (25 * Math.ceil((cell / (1233 / 2048)) * 1.17 - 1e-9) > room) --cell;
       expectEqual(full.screen.width, cell * 80, `the screen at ${full.width} x ${full.height}`);
       await p.tab.click('#full');
       await p.settled(pressedWith, false);

@@ -27,6 +27,8 @@ function readDom() {
 // is wrapped there. The program's own frame, as text: 25 rows of glyphs, then 25 rows of
 // each cell's attribute in two hex digits.
 function recordProgramFrames() {
+  // Only a program's page: another (the start page) keeps its globals its own.
+  if (!/(sortbench|movecount)\.html$/.test(location.pathname)) return;
   const text = Array.from({ length: 25 }, () => ' '.repeat(80));
   const attributes = Array.from({ length: 25 }, () => '07'.repeat(80));
   let screen;

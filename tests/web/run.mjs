@@ -10,6 +10,7 @@ import puppeteer from 'puppeteer-core';
 import { fileJourneys, useBuild } from './journey_files.mjs';
 import { journeys as pageJourneys } from './journeys.mjs';
 import { journeys as labJourneys } from './lab_journeys.mjs';
+import { journeys as accessJourneys } from './access_journeys.mjs';
 import { ProgramPage } from './program_page.mjs';
 import { serveFolder } from '../../tools/web_server/server.mjs';
 
@@ -47,7 +48,8 @@ function urlOf(page) {
 // that browsers running side by side do not mix their lines.
 async function runIn(name) {
   const report = { name, passed: 0, failed: 0, lines: [] };
-  const chosen = [...fileJourneys(), ...pageJourneys, ...labJourneys].filter((j) => j.name.includes(options.only));
+  const chosen = [...fileJourneys(), ...pageJourneys, ...labJourneys, ...accessJourneys]
+    .filter((j) => j.name.includes(options.only) && (j.browsers?.includes(name) ?? true));
   for (const touch of [false, true]) {
     const group = chosen.filter((j) => !!j.device === touch);
     if (group.length > 0) await runGroup(name, group, touch ? kTouch[name] : {}, report);

@@ -105,7 +105,9 @@ async function serve({ folder, pages, options }) {
     }
     const held = asked.match(/^\/held\/([^/]+)(\/.*)$/);
     const untyped = asked.startsWith('/untyped/');
-    const path = held ? held[2] : untyped ? asked.slice('/untyped'.length) : asked;
+    const named = held ? held[2] : untyped ? asked.slice('/untyped'.length) : asked;
+    // A folder is its index.html, with that file's type.
+    const path = named.endsWith('/') ? named + 'index.html' : named;
     if (held && ['.js', '.wasm'].includes(extname(path))) await gate(held[1] + '/' + extname(path).slice(1));
     try {
       const packed = pages[path] ? { encoding: null } : await compressed(request, path);
