@@ -15,47 +15,48 @@ std::string SizesText() {
   return text;
 }
 
-// The function's name as it stands in the method file, for the methods in the menu's order.
-constexpr std::array<std::string_view, 5> kFunctionNames{"SimpleExchangeSort",
-                                                         "MinimumSelectionSort", "BubbleSort",
-                                                         "ImprovedBubbleSort", "InsertionSort"};
+}  // namespace
 
-void ReportMethod(const std::string& name, const MethodResult& result, std::ostream& out) {
+std::string MethodParagraph(const std::string& name, const MethodResult& result) {
   switch (result.verdict) {
     case Verdict::kNotWrittenYet:
-      out << name << ": not written yet (its function body is empty), skipped.\n";
-      break;
+      return name + ": not written yet (its function body is empty), skipped.\n";
     case Verdict::kSorts:
-      out << name << ": sorts. " << result.runs << " runs, every fill at " << SizesText()
-          << " elements.\n";
-      break;
+      return name + ": sorts. " + std::to_string(result.runs) + " runs, every fill at " +
+             SizesText() + " elements.\n";
     case Verdict::kFails:
-      out << name << ": DOES NOT SORT. " << result.failedRuns << " of " << result.runs
-          << " runs went wrong; the first:\n  " << result.firstFailure << "\n";
-      break;
+      return name + ": DOES NOT SORT. " + std::to_string(result.failedRuns) + " of " +
+             std::to_string(result.runs) + " runs went wrong; the first:\n  " +
+             result.firstFailure + "\n";
     case Verdict::kDidNotFinish:
     case Verdict::kCrashed:
-      out << name << ": " << result.firstFailure << "\n";
-      break;
+    case Verdict::kRefused:
+    case Verdict::kNotItsArray:
+      return name + ": " + result.firstFailure + "\n";
   }
-  out.flush();
+  return {};
 }
 
-}  // namespace
+std::array<MethodResult, 5> ReportChecks(const std::function<MethodResult(std::size_t)>& check,
+                                         std::string_view source, std::ostream& out) {
+  std::array<MethodResult, 5> results{};
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    const bool empty = !source.empty() && BodyIsEmpty(source, kFunctionNames[i]).value_or(false);
+    if (!empty) results[i] = check(i);
+    out << MethodParagraph(kMethodNames[i], results[i]);
+    out.flush();
+  }
+  return results;
+}
 
 std::array<MethodResult, 5> ReportMethods(const ProgramMethods& methods,
                                           const CheckOptions& options, std::ostream& out) {
-  std::array<MethodResult, 5> results{};
-  for (std::size_t i = 0; i < methods.size(); ++i) {
-    const bool empty =
-        !options.source.empty() && BodyIsEmpty(options.source, kFunctionNames[i]).value_or(false);
-    if (!empty) {
-      results[i] = options.isolated ? CheckMethodInChild(methods[i].Sort, options.timeLimitSeconds)
-                                    : CheckMethod(methods[i].Sort);
-    }
-    ReportMethod(console::Cp437ToUtf8(methods[i].MenuText), results[i], out);
-  }
-  return results;
+  return ReportChecks(
+      [&](std::size_t i) {
+        return options.isolated ? CheckMethodInChild(methods[i].Sort, options.timeLimitSeconds)
+                                : CheckMethod(methods[i].Sort);
+      },
+      options.source, out);
 }
 
 bool AllSort(const std::array<MethodResult, 5>& results) {

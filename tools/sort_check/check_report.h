@@ -2,7 +2,9 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 #include "sortbench/sort_function.h"
@@ -25,6 +27,14 @@ struct CheckOptions {
 // order.
 std::array<MethodResult, 5> ReportMethods(const ProgramMethods& methods,
                                           const CheckOptions& options, std::ostream& out);
+
+// The same for methods checked by `check` (given the method's index, 0..4): one that
+// `source` (the preprocessed method file) shows with an empty body is not checked.
+std::array<MethodResult, 5> ReportChecks(const std::function<MethodResult(std::size_t)>& check,
+                                         std::string_view source, std::ostream& out);
+
+// The paragraph of one method (UTF-8 `name`), ending in a line end; no I/O.
+std::string MethodParagraph(const std::string& name, const MethodResult& result);
 
 // Whether no written method fails.
 bool AllSort(const std::array<MethodResult, 5>& results);

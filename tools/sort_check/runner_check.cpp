@@ -1,0 +1,106 @@
+#include "tools/sort_check/runner_check.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "console/terminal/call_output.h"
+#include "console/terminal/input_wait.h"
+#include "console/visible_text.h"
+#include "tools/sort_check/runner_call.h"
+
+namespace sortcheck {
+namespace {
+
+std::string Seconds(double s) {
+  std::ostringstream text;
+  text << s;
+  return text.str();
+}
+
+console::Micros Micros(double seconds) {
+  return static_cast<console::Micros>(std::llround(seconds * 1e6));
+}
+
+}  // namespace
+
+std::string Evidence(const std::string& printed) {
+  std::istringstream lines(printed);
+  std::string line, telling, last[3];
+  int count = 0;
+  while (std::getline(lines, line)) {
+    line = console::VisibleText(line);
+    if (line.find("ERROR:") != std::string::npos || line.find("SUMMARY:") != std::string::npos ||
+        line.find("runtime error") != std::string::npos) {
+      telling += "\n    " + line;
+    }
+    last[count++ % 3] = line;
+  }
+  if (!telling.empty() || count == 0) return telling;
+  std::string tail = "\n    its last output:";
+  for (int i = std::max(0, count - 3); i < count; ++i) tail += "\n    " + last[i % 3];
+  return tail;
+}
+
+bool LeavesProbeAsItWas(int program, int method, double runSeconds) {
+  // Work[0] and the elements after Work[9] are there so that a method writing outside its
+  // range counts as written too.
+  const std::vector<std::int16_t> probe{0, 5, 2, 8, 1, 9, 3, 7, 4, 6, 0, 0, 0};
+  console::CallOutput printed;
+  MethodRunner runner(program, method, RunnerLimits(runSeconds), printed);
+  const RunReply reply =
+      runner.Run(probe, 9, false, 1, console::MonotonicMicros() + Micros(runSeconds));
+  return reply.status == RunReply::Status::kDone && reply.work == probe;
+}
+
+MethodResult CheckMethodInRunner(int program, int method, const RunSettings& settings) {
+  MethodResult result;
+  const auto cases = CheckCases();
+  const double inAll = settings.runSeconds * static_cast<double>(cases.size());
+  console::CallOutput printed;
+  MethodRunner runner(program, method, RunnerLimits(inAll), printed);
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    const WorkData guarded = Guarded(CaseData(cases[k], settings.seed));
+    console::Micros deadline = console::MonotonicMicros() + Micros(settings.runSeconds);
+    const bool budget = settings.budgetEnd != 0 && settings.budgetEnd < deadline;
+    if (budget) deadline = settings.budgetEnd;
+    const RunReply reply = runner.Run(guarded, cases[k].n, false, 1, deadline);
+    const std::string on = " on " + CaseText(cases[k]);
+    ++result.runs;
+    switch (reply.status) {
+      case RunReply::Status::kDone:
+        break;
+      case RunReply::Status::kTimedOut:
+        result.verdict = Verdict::kDidNotFinish;
+        result.firstFailure =
+            budget ? "did not finish within the student's time budget" + on
+                   : "did not finish within " + Seconds(settings.runSeconds) + " s" + on;
+        return result;
+      case RunReply::Status::kNotItsArray:
+        result.verdict = Verdict::kNotItsArray;
+        result.firstFailure = "sent something that is not its array" + on;
+        return result;
+      case RunReply::Status::kEnded: {
+        const MethodRunner::End end = runner.Ended();
+        const std::string evidence = Evidence(printed.Text(0, 1 << 16));
+        if (end.refused) {
+          result.verdict = Verdict::kRefused;
+          result.tried = end.words;
+          result.firstFailure = "stopped: it " + end.words + on + evidence;
+        } else {
+          result.verdict = Verdict::kCrashed;
+          result.firstFailure = "crashed (" + end.words + ")" + on + evidence;
+        }
+        return result;
+      }
+    }
+    const std::string fault = JudgeRun(guarded, reply.work);
+    if (fault.empty()) continue;
+    if (result.failedRuns++ == 0)
+      result.firstFailure = "filled " + CaseText(cases[k]) + ": " + fault;
+  }
+  result.verdict = result.failedRuns == 0 ? Verdict::kSorts : Verdict::kFails;
+  return result;
+}
+
+}  // namespace sortcheck
