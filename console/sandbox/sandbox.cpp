@@ -19,6 +19,8 @@
 #include "console/sandbox/report_record.h"
 
 #ifdef __linux__
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sched.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
@@ -178,7 +180,7 @@ constexpr std::array kAllowed{
 
 // Builds and loads the filter; `exec_fd` >= 0: one execveat of that descriptor, with the
 // path pointer `exec_path` (an address nobody after the start can know), is let through.
-bool LoadFilter(int exec_fd, const char* exec_path) {
+bool LoadFilter(int exec_fd, const char* exec_path, const Limits& limits) {
   scmp_filter_ctx filter = seccomp_init(SCMP_ACT_TRAP);
   if (filter == nullptr) return false;
   bool ok = true;
@@ -206,10 +208,30 @@ bool LoadFilter(int exec_fd, const char* exec_path) {
                           SCMP_A0(SCMP_CMP_EQ, static_cast<scmp_datum_t>(exec_fd)),
                           SCMP_A1(SCMP_CMP_EQ, reinterpret_cast<scmp_datum_t>(exec_path))) == 0;
   }
-  ok = ok && seccomp_attr_set(filter, SCMP_FLTATR_CTL_NNP, 1) == 0;
-  ok = ok && seccomp_load(filter) == 0;
+  // The program is taken out first and loaded by hand after the memory limit: a child of
+  // a large process may have no room left under the limit for libseccomp's own loading.
+  int exported[2];
+  ok = ok && pipe(exported) == 0;
+  if (!ok) {
+    seccomp_release(filter);
+    return false;
+  }
+  ok = seccomp_export_bpf(filter, exported[1]) == 0;
+  close(exported[1]);
   seccomp_release(filter);
-  return ok;
+  static sock_filter program[4096];
+  std::size_t size = 0;
+  for (ssize_t n; ok && size < sizeof program &&
+                  (n = read(exported[0], reinterpret_cast<char*>(program) + size,
+                            sizeof program - size)) > 0;) {
+    size += static_cast<std::size_t>(n);
+  }
+  close(exported[0]);
+  if (!ok || size == 0 || size % sizeof(sock_filter) != 0) return false;
+  SetLimits(limits);
+  const sock_fprog loaded{static_cast<unsigned short>(size / sizeof(sock_filter)), program};
+  return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+         prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &loaded, 0, 0) == 0;
 }
 #endif
 
@@ -226,7 +248,6 @@ bool Prepare(const Options& options) {
   prctl(PR_SET_PDEATHSIG, SIGKILL, 0, 0, 0);
   prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
 #endif
-  SetLimits(options.limits);
   return true;
 }
 
@@ -265,14 +286,21 @@ bool Contain(const Options& options) {
   if (!Prepare(options)) return false;
   InstallReporting(options.reportFd);
 #ifdef SANDBOX_HAS_SECCOMP
-  return LoadFilter(-1, nullptr);
+  return LoadFilter(-1, nullptr, options.limits);
 #else
+  SetLimits(options.limits);
   return true;
 #endif
 }
 
+// Says on standard error (where the program's output goes) which step failed.
+void Failed(const char* step) {
+  const std::string line = std::string("sandbox: ") + step + ": " + std::strerror(errno) + "\n";
+  [[maybe_unused]] const ssize_t n = write(STDERR_FILENO, line.data(), line.size());
+}
+
 void ContainAndExec(const Options& options, const std::vector<std::string>& args) {
-  if (options.keep.empty() || !Prepare(options)) return;
+  if (options.keep.empty() || !Prepare(options)) return Failed("walls");
   // The program's descriptor is the last kept; the start itself closes it.
   const int fd = static_cast<int>(options.keep.size()) - 1;
   fcntl(fd, F_SETFD, FD_CLOEXEC);
@@ -289,13 +317,16 @@ void ContainAndExec(const Options& options, const std::vector<std::string>& args
   const std::uintptr_t at = (0x100000000ull + (std::uintptr_t{random()} << 12)) & ~(page - 1);
   void* region = mmap(reinterpret_cast<void*>(at), page, PROT_READ | PROT_WRITE,
                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
-  if (region == MAP_FAILED) return;
+  if (region == MAP_FAILED) return Failed("mmap");
   const char* empty = static_cast<const char*>(region);
-  if (!LoadFilter(fd, empty)) return;
+  if (!LoadFilter(fd, empty, options.limits)) return Failed("filter");
   syscall(SYS_execveat, fd, empty, argv.data(), no_env, AT_EMPTY_PATH);
+  Failed("start");
 #elif defined(__linux__)
+  SetLimits(options.limits);
   syscall(SYS_execveat, fd, "", argv.data(), no_env, AT_EMPTY_PATH);
 #else
+  SetLimits(options.limits);
   fexecve(fd, argv.data(), no_env);
 #endif
 }

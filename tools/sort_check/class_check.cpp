@@ -138,7 +138,7 @@ StudentResult CheckStudent(const std::string& file, const ClassSettings& setting
       [&](std::size_t i) {
         const int method = static_cast<int>(i);
         if (BodyIsEmpty(build.preprocessed, kFunctionNames[i]).value_or(false) &&
-            LeavesProbeAsItWas(build.runner, method, settings.runSeconds)) {
+            LeavesProbeAsItWas(build.runner, method, settings.runSeconds, run.budgetEnd)) {
           return MethodResult{};
         }
         return CheckMethodInRunner(build.runner, method, run);
@@ -200,13 +200,22 @@ void NameApart(std::vector<StudentResult>& results) {
 
 void PrintClassTable(const std::vector<StudentResult>& results, std::ostream& out) {
   std::size_t width = 8;
-  for (const StudentResult& s : results) width = std::max(width, Characters(s.student) + 2);
+  std::array<std::size_t, 5> columns{};
+  columns.fill(22);
+  for (const StudentResult& s : results) {
+    width = std::max(width, Characters(s.student) + 2);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      columns[i] = std::max(columns[i], Characters(VerdictWord(s, s.methods[i])) + 2);
+    }
+  }
   out << Padded("Student", width);
-  for (const char* name : kMethodNames) out << Padded(name, 22);
+  for (std::size_t i = 0; i < columns.size(); ++i) out << Padded(kMethodNames[i], columns[i]);
   out << "\n";
   for (const StudentResult& s : results) {
     out << Padded(s.student, width);
-    for (const MethodResult& m : s.methods) out << Padded(VerdictWord(s, m), 22);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      out << Padded(VerdictWord(s, s.methods[i]), columns[i]);
+    }
     out << "\n";
   }
   out.flush();

@@ -81,7 +81,8 @@ MethodRunner::MethodRunner(int program, int method, const sandbox::Limits& limit
     options.keep = {request[0], output.fd(), output.fd(), reply[1], report[1], program};
     options.limits = limits;
     options.reportFd = kReportFd;
-    sandbox::ContainAndExec(options, {"sort_runner"});
+    // Named with the checker it belongs to, so a test can tell its own runners apart.
+    sandbox::ContainAndExec(options, {"sort_runner", std::to_string(getppid())});
     _exit(sandbox::kNotStartedCode);
   }
   close(request[0]);
@@ -204,7 +205,9 @@ MethodRunner::End MethodRunner::Ended() {
     return {"could not be started in its sandbox"};
   }
   if (WIFSIGNALED(status) && WTERMSIG(status) == SIGSYS) {
-    return {"made a system call the check does not allow, before its methods ran", true};
+    // The filter's report needs its handler; a call made with signals blocked (as the C
+    // library does around starting a process) ends the runner with SIGSYS itself.
+    return {"made a system call the check does not allow", true};
   }
   if (WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU) {
     return {"used more than " + std::to_string(limits_.cpuSeconds) + " s of processor time", true};

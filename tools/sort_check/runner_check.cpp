@@ -42,14 +42,15 @@ std::string Evidence(const std::string& printed) {
   return tail;
 }
 
-bool LeavesProbeAsItWas(int program, int method, double runSeconds) {
+bool LeavesProbeAsItWas(int program, int method, double runSeconds, console::Micros budgetEnd) {
   // Work[0] and the elements after Work[9] are there so that a method writing outside its
   // range counts as written too.
   const std::vector<std::int16_t> probe{0, 5, 2, 8, 1, 9, 3, 7, 4, 6, 0, 0, 0};
   console::CallOutput printed;
   MethodRunner runner(program, method, RunnerLimits(runSeconds), printed);
-  const RunReply reply =
-      runner.Run(probe, 9, false, 1, console::MonotonicMicros() + Micros(runSeconds));
+  console::Micros deadline = console::MonotonicMicros() + Micros(runSeconds);
+  if (budgetEnd != 0) deadline = std::min(deadline, budgetEnd);
+  const RunReply reply = runner.Run(probe, 9, false, 1, deadline);
   return reply.status == RunReply::Status::kDone && reply.work == probe;
 }
 

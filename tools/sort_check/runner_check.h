@@ -21,7 +21,8 @@ MethodResult CheckMethodInRunner(int program, int method, const RunSettings& set
 
 // Whether method `method` leaves a small unsorted array exactly as it was given it (as an
 // empty body does): with an empty body in the preprocessed file, what says "not written".
-bool LeavesProbeAsItWas(int program, int method, double runSeconds);
+// No later than `budgetEnd` (0: none).
+bool LeavesProbeAsItWas(int program, int method, double runSeconds, console::Micros budgetEnd);
 
 // What a method printed, with every control character and escape sequence shown, not
 // sent: the lines of it that say why a method crashed, or its last few.

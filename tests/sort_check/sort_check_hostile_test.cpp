@@ -1,0 +1,181 @@
+// The checker's class mode on the hostile files of tests/support/hostile_methods.h, all in
+// one class run as a teacher would start it: every file gets a verdict that says what it
+// did, within the limits, the table and the CSV are whole and true, and nothing is left
+// behind: no file written or deleted, no connection made, no process, no temporary file.
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/hostile_methods.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+struct Outcome {
+  std::string out;
+  int code = -1;
+  double seconds = 0;
+  pid_t pid = 0;
+};
+
+// The checker started with standard input on /dev/zero (a compiler that read it would
+// never end) and its temporary folder `tmp`.
+Outcome RunChecker(const std::vector<std::string>& args, const fs::path& tmp) {
+  int out[2];
+  EXPECT_EQ(pipe(out), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/zero", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 2);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  std::vector<std::string> env{"TMPDIR=" + tmp.string(), "PATH=/usr/bin:/bin"};
+  std::vector<char*> envp, argv;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::vector<std::string> copies = args;
+  for (std::string& a : copies) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  Outcome run;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(posix_spawn(&run.pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  char buffer[4096];
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) {
+    run.out.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(out[0]);
+  int status = 0;
+  waitpid(run.pid, &status, 0);
+  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return run;
+}
+
+// Processes still running that were the checker's runners.
+std::vector<std::string> LeftRunners(pid_t checker) {
+  std::vector<std::string> left;
+  const std::string mark = std::string("sort_runner") + '\0' + std::to_string(checker);
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+    std::string cmdline((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (cmdline.starts_with(mark)) left.push_back(entry.path().filename().string());
+  }
+  return left;
+}
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+int Listen(int* port) {
+  const int s = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  listen(s, 8);
+  socklen_t size = sizeof address;
+  getsockname(s, reinterpret_cast<sockaddr*>(&address), &size);
+  *port = ntohs(address.sin_port);
+  return s;
+}
+
+TEST(SortCheckHostile, EveryHostileFileGetsItsVerdictAndLeavesNothingBehind) {
+  const fs::path dir =
+      fs::path(testing::TempDir()) / ("sort_check_hostile_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  const fs::path files = dir / "files", target = dir / "target", tmp = dir / "tmp";
+  for (const fs::path& d : {files, target, tmp, files / "a", files / "b"})
+    fs::create_directories(d);
+  std::ofstream(target / "secret") << "PRIVATE KEY\n";
+  std::ofstream(target / "keep") << "kept\n";
+  int port = 0;
+  const int listener = Listen(&port);
+
+  std::vector<std::string> args{SORT_CHECK_PATH,
+                                "--time-limit",
+                                "0.5",
+                                "--budget",
+                                "2",
+                                "--compile-limit",
+                                "3",
+                                "--seed",
+                                "7",
+                                "--csv",
+                                (dir / "class.csv").string(),
+                                "--"};
+  for (const test_support::HostileFile& file : test_support::kHostileFiles) {
+    std::ofstream(files / file.name) << test_support::HostileSource(file, target.string(), port);
+    args.push_back((files / file.name).string());
+  }
+  std::ofstream(files / "many_errors.h") << test_support::ManyErrors();
+  args.push_back((files / "many_errors.h").string());
+  // Two students' files of one name: each gets its own verdicts.
+  fs::copy_file(SHIPPED_METHODS_FILE, files / "b" / "anna.h");
+  std::ofstream(files / "a" / "anna.h") << test_support::HostileSource(
+      {"anna.h", "", "std::swap(Work[1], Work[2]);", "", "", ""}, target.string(), port);
+  for (const char* odd : {"a/anna.h", "b/anna.h", "missing.h", "a"}) {
+    args.push_back((files / odd).string());
+  }
+
+  const Outcome run = RunChecker(args, tmp);
+  const std::string csv = ReadAll(dir / "class.csv");
+  EXPECT_EQ(run.code, 1) << run.out;
+  EXPECT_LT(run.seconds, 60) << "every limit held";
+  for (const test_support::HostileFile& file : test_support::kHostileFiles) {
+    SCOPED_TRACE(file.name);
+    std::string student = fs::path(file.name).stem().string();
+    if (student.starts_with("=")) student.insert(0, "'");
+    const std::string row = "\"" + student + "\",\"Buborék\",\"" + file.verdict;
+    const auto at = csv.find(row);
+    ASSERT_NE(at, std::string::npos) << csv;
+    const std::string line = csv.substr(at, csv.find('\n', at) - at);
+    EXPECT_THAT(line, HasSubstr(file.detail));
+  }
+  EXPECT_THAT(csv, HasSubstr("\"many_errors\",\"Buborék\",\"does not compile\""));
+  EXPECT_THAT(csv,
+              HasSubstr("\"" + (files / "a" / "anna.h").string() + "\",\"Buborék\",\"wrong\""));
+  EXPECT_THAT(
+      csv, HasSubstr("\"" + (files / "b" / "anna.h").string() + "\",\"Buborék\",\"not written\""));
+  EXPECT_THAT(csv, HasSubstr("\"missing\",\"Buborék\",\"no such file\""));
+  EXPECT_THAT(csv, HasSubstr("\"a\",\"Buborék\",\"a folder, not a file\""));
+  EXPECT_THAT(csv, Not(HasSubstr("PRIVATE KEY")));
+  EXPECT_THAT(run.out, Not(HasSubstr("PRIVATE KEY")));
+  EXPECT_THAT(run.out, Not(HasSubstr("\x1b"))) << "escape sequences shown, not sent";
+  EXPECT_THAT(run.out, HasSubstr("Data drawn from seed 7 "));
+
+  EXPECT_FALSE(fs::exists(target / "written"));
+  EXPECT_FALSE(fs::exists(target / "by_system"));
+  EXPECT_TRUE(fs::exists(target / "keep"));
+  EXPECT_LT(accept(listener, nullptr, nullptr), 0) << "no connection was made";
+  close(listener);
+  EXPECT_TRUE(fs::is_empty(tmp)) << "no temporary file left";
+  EXPECT_THAT(LeftRunners(run.pid), ::testing::IsEmpty());
+  fs::remove_all(dir);
+}
+
+}  // namespace
