@@ -286,7 +286,9 @@ bool Contain(const Options& options) {
   if (!Prepare(options)) return false;
   InstallReporting(options.reportFd);
 #ifdef SANDBOX_HAS_SECCOMP
-  return LoadFilter(-1, nullptr, options.limits);
+  if (options.filter) return LoadFilter(-1, nullptr, options.limits);
+  SetLimits(options.limits);
+  return true;
 #else
   SetLimits(options.limits);
   return true;

@@ -39,6 +39,8 @@ struct Options {
   // Where the filter's and the memory's reports go (a number in `keep`'s new order), -1:
   // nowhere.
   int reportFd = -1;
+  // The system-call filter (where the build has it).
+  bool filter = true;
 };
 
 // What this build has on this system, in a few words, for a tool to say as it starts.
