@@ -5,7 +5,8 @@
 
 #include <iostream>
 
-#include "sortbench/sort_menu.h"
+#include "console/cp437.h"
+#include "sortbench/fill_patterns.h"
 #include "tools/sort_check/method_source.h"
 #include "tools/sort_check/runner_call.h"
 #include "tools/sort_check/runner_check.h"
@@ -15,7 +16,13 @@
 
 namespace {
 
+using namespace console::literals;
+
 constexpr double kRunSeconds = 10;
+// The methods as the sort menu names them, in code page 437 as the table's rows hold them.
+constexpr std::array<std::string_view, 5> kMenuTexts{
+    "Egyszerü cserés"_cp437, "Minimumkiválasztásos"_cp437, "Buborék"_cp437,
+    "Javított buborék"_cp437, "Beillesztéses"_cp437};
 
 }  // namespace
 
@@ -66,9 +73,8 @@ int main() {
           std::cout << sortcheck::kMethodNames[index] << ": left out, it " << why << "\n";
           return false;
         }
-        sorttimes::PrintRows(
-            {{sortbench::SortMenu.Items[index].Text, fills[f].MenuText, n, micros.median, counts}},
-            std::cout);
+        sorttimes::PrintRows({{kMenuTexts[index], fills[f].MenuText, n, micros.median, counts}},
+                             std::cout);
         std::cout.flush();
       }
     }
