@@ -1,9 +1,8 @@
 // Bytes sent to the terminal for every change of every journey: our renderer (bare, and on a
 // terminal with synchronized output) beside ncurses (with the stock xterm-256color terminfo
-// and with a lean one), beside a proven lower bound (bench/lower_bound.h, or the true fewest
-// bytes where the search of bench/exact_bytes.h ends) and beside the best encoding found
-// (ours, or the top-down search of bench/floor.h, straight or after a clear); then the
-// seconds the heaviest change of each journey takes on a slow serial link.
+// and with a lean one), beside a proven lower bound (bench/bound/lower_bound.h, or the true
+// fewest bytes where the search of bench/bound/exact_bytes.h ends); then the seconds the
+// heaviest change of each journey takes on a slow serial link.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -11,13 +10,11 @@
 #include <map>
 #include <string>
 
-#include "bench/exact_bytes.h"
-#include "bench/floor.h"
+#include "bench/bound/exact_bytes.h"
+#include "bench/bound/lower_bound.h"
 #include "bench/journeys.h"
-#include "bench/lower_bound.h"
 #include "bench/ncurses_replay.h"
 #include "bench/table_row.h"
-#include "console/terminal/pen.h"
 #include "console/terminal/renderer.h"
 
 namespace {
@@ -40,16 +37,15 @@ struct Counts {
   std::size_t stock = 0;
   std::size_t lean = 0;
   std::size_t bound = 0;
-  std::size_t best = 0;
 
   void Add(const Counts& o) {
     ours += o.ours, synced += o.synced, repeated += o.repeated, stock += o.stock, lean += o.lean,
-        bound += o.bound, best += o.best;
+        bound += o.bound;
   }
   void Max(const Counts& o) {
     ours = std::max(ours, o.ours), synced = std::max(synced, o.synced),
     stock = std::max(stock, o.stock), lean = std::max(lean, o.lean),
-    bound = std::max(bound, o.bound), best = std::max(best, o.best);
+    bound = std::max(bound, o.bound);
   }
 };
 
@@ -71,24 +67,10 @@ std::string Measured(const Counts& c) {
   char text[256];
   std::snprintf(text, sizeof text,
                 "%zu B (with 2026 %zu B); ncurses %zu B (%.2f, with 2026 %.2f), lean %zu B (%.2f); "
-                "bound %zu B (%.2f); best found %zu B (%.2f)",
+                "bound %zu B (%.2f)",
                 c.ours, c.synced, c.stock, Ratio(c.ours, c.stock), Ratio(c.synced, c.stock), c.lean,
-                Ratio(c.ours, c.lean), c.bound, Ratio(c.ours, c.bound), c.best,
-                Ratio(c.ours, c.best));
+                Ratio(c.ours, c.lean), c.bound, Ratio(c.ours, c.bound));
   return text;
-}
-
-// The best encoding found from the same terminal state: ours, the top-down search, or the
-// screen cleared in the default colours and the search from there.
-std::size_t BestFound(const bench::ScreenChange& change, std::uint8_t pen, std::uint8_t startup,
-                      std::size_t ours) {
-  const std::size_t straight = bench::FloorBytes(change.from, pen, change.to, startup);
-  console::Frame cleared = console::BlankFrame(startup);
-  cleared.cursor_column = change.from.cursor_column;
-  cleared.cursor_row = change.from.cursor_row;
-  const std::size_t clear = console::ShortestSgr(pen, startup, startup).size() + 4 +
-                            bench::FloorBytes(cleared, startup, change.to, startup);
-  return std::min({ours, straight, clear});
 }
 
 // Every change of `journey` counted every way, from the terminal state our renderer left.
@@ -121,11 +103,10 @@ std::vector<Counts> Count(const bench::Journey& journey) {
       c.bound = std::max(c.bound, *exact);
     c.synced = console::Render(shown_synced, change.to, synced).size();
     c.repeated = console::Render(shown_repeated, change.to, repeated).size();
-    c.best = BestFound(change, pen, startup, c.ours);
-    if (c.bound > c.best) {
-      // Every encoder the bound covers sends at least as much: the bound is broken.
-      std::fprintf(stderr, "bytes_bench: bound %zu B above an encoding of %zu B at %s\n", c.bound,
-                   c.best, change.name.c_str());
+    if (c.bound > c.ours) {
+      // The bare renderer uses only operations the bound covers: the bound is broken.
+      std::fprintf(stderr, "bytes_bench: bound %zu B above our %zu B at %s\n", c.bound, c.ours,
+                   change.name.c_str());
       std::exit(1);
     }
     counts.push_back(c);
@@ -134,13 +115,12 @@ std::vector<Counts> Count(const bench::Journey& journey) {
 }
 
 struct Worst {
-  double stock = 0, synced = 0, lean = 0, bound = 0, best = 0;
+  double stock = 0, synced = 0, lean = 0, bound = 0;
   void Take(const Counts& c) {
     stock = std::max(stock, Ratio(c.ours, c.stock));
     synced = std::max(synced, Ratio(c.synced, c.stock));
     lean = std::max(lean, Ratio(c.ours, c.lean));
     bound = std::max(bound, Ratio(c.ours, c.bound));
-    best = std::max(best, Ratio(c.ours, c.best));
   }
 };
 
@@ -246,8 +226,6 @@ int main() {
                   bench::Met(worst.stock <= 1.0 && worst.synced <= 1.0));
   bench::PrintRow("bytes, worst change: ours / proven bound", "<= 1.10",
                   bench::Format("%.2f", worst.bound), bench::Met(worst.bound <= kBoundMargin));
-  bench::PrintRow("bytes, worst change: ours / best encoding found", "-",
-                  bench::Format("%.2f", worst.best), "-");
   for (const auto& [name, whole] : wholes) {
     const double target = targets.at(name);
     const double ratio = Ratio(whole.ours, whole.stock);

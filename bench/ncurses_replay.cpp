@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "console/cp437.h"
 
@@ -53,6 +55,28 @@ const std::string& LeanTerminfoDirectory() {
   return directory;
 }
 
+// One environment variable set for as long as this lives, then put back as it was.
+class EnvironmentVariable {
+ public:
+  EnvironmentVariable(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~EnvironmentVariable() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+  EnvironmentVariable(const EnvironmentVariable&) = delete;
+  EnvironmentVariable& operator=(const EnvironmentVariable&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
 // ncurses on a file, closed with endwin and delscreen.
 class CursesScreen {
  public:
@@ -61,14 +85,19 @@ class CursesScreen {
     out_ = std::tmpfile();
     in_ = std::fopen("/dev/null", "r");
     if (out_ == nullptr || in_ == nullptr) throw std::runtime_error("cannot open files");
+    // A file has no window size, so ncurses takes LINES and COLUMNS from the environment,
+    // else terminfo's lines#24: the screen is 80 x 25 only if they say so.
+    const EnvironmentVariable lines("LINES", std::to_string(console::kRows));
+    const EnvironmentVariable columns("COLUMNS", std::to_string(console::kColumns));
     if (terminfo == Terminfo::kLean) {
-      setenv("TERMINFO", LeanTerminfoDirectory().c_str(), 1);
+      const EnvironmentVariable directory("TERMINFO", LeanTerminfoDirectory());
       screen_ = newterm(kLeanName, out_, in_);
-      unsetenv("TERMINFO");
     } else {
       screen_ = newterm("xterm-256color", out_, in_);
     }
     if (screen_ == nullptr) throw std::runtime_error("newterm failed");
+    if (getmaxy(stdscr) != console::kRows || getmaxx(stdscr) != console::kColumns)
+      throw std::runtime_error("ncurses' screen is not 80 x 25");
     start_color();
     // The PC's light grey on black is the terminal's own default, as with our renderer.
     use_default_colors();
@@ -89,8 +118,11 @@ class CursesScreen {
         const wchar_t glyph[2] = {static_cast<wchar_t>(console::kCp437ToUnicode[cell.code]), 0};
         cchar_t c{};
         setcchar(&c, glyph, Attributes(cell.attribute), Pair(cell.attribute), nullptr);
-        // The bottom-right cell is placed even though the cursor cannot move past it.
-        mvadd_wch(row - 1, column - 1, &c);
+        // The bottom-right cell is placed even though the cursor cannot move past it, and
+        // only there does ncurses say ERR.
+        const bool last = row == console::kRows && column == console::kColumns;
+        if (mvadd_wch(row - 1, column - 1, &c) == ERR && !last)
+          throw std::runtime_error("ncurses refused a cell");
       }
     }
     move(frame.cursor_row - 1, frame.cursor_column - 1);

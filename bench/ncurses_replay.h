@@ -18,7 +18,7 @@ enum class Terminfo {
   kLean,
 };
 
-// Bytes ncurses (newterm on a file, UTF-8 locale) sends for each change of `journey`,
+// Bytes ncurses (newterm on a file, 80 x 25, UTF-8 locale) sends for each change of `journey`,
 // refreshing once per frame, the terminal showing a blank screen before the first.
 std::vector<std::size_t> NcursesBytes(const Journey& journey, Terminfo terminfo);
 

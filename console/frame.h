@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace console {
@@ -23,7 +24,7 @@ struct Cell {
 
 // Cells in row-major order; positions are 1-based screen columns and rows.
 struct Frame {
-  std::array<Cell, kColumns * kRows> cells{};
+  std::array<Cell, std::size_t{kColumns} * std::size_t{kRows}> cells{};
   int cursor_column = 1;
   int cursor_row = 1;
 

@@ -211,9 +211,16 @@ void PtyTerminal::WriteAll(std::string_view bytes) {
   }
 }
 
+void PtyTerminal::ReleaseReplies() {
+  replies_held_ = false;
+  std::string replies = std::move(events_.replies);
+  events_.replies.clear();
+  WriteAll(replies);
+}
+
 void PtyTerminal::FeedEmulator(std::string_view bytes) {
   vterm_input_write(vterm_.get(), bytes.data(), bytes.size());
-  if (!events_.replies.empty()) {
+  if (!replies_held_ && !events_.replies.empty()) {
     std::string replies = std::move(events_.replies);
     events_.replies.clear();
     WriteAll(replies);

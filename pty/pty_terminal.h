@@ -46,6 +46,10 @@ class PtyTerminal {
 
   // What the user types, written to the master side as is.
   void Send(std::string_view bytes);
+  // Holds the emulator's answers to the program's questions back, as a terminal slow to
+  // answer does (or one across a network), until ReleaseReplies writes them all.
+  void HoldReplies() { replies_held_ = true; }
+  void ReleaseReplies();
   // Send, given up when the program takes nothing for `patience` (it has ended, say);
   // whether all of `bytes` went.
   bool TrySend(std::string_view bytes, std::chrono::milliseconds patience);
@@ -156,6 +160,7 @@ class PtyTerminal {
   std::string raw_output_;
   std::string unfed_;  // read from the pty, not yet given to the emulator
   detail::EmulatorEvents events_;
+  bool replies_held_ = false;
 };
 
 }  // namespace e2e

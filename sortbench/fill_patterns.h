@@ -25,6 +25,9 @@ class RandomBelow {
   template <class Draw>
     requires(!std::is_same_v<std::remove_cvref_t<Draw>, RandomBelow> &&
              std::is_invocable_r_v<std::int32_t, Draw&, std::int32_t>)
+  // Not the copy or move constructor's rival: the requires clause above leaves RandomBelow
+  // itself to them, which clang-tidy 14's forwarding-reference check does not read.
+  // NOLINTNEXTLINE(bugprone-forwarding-reference-overload)
   RandomBelow(Draw&& draw)  // NOLINT(google-explicit-constructor): passed as a lambda
       : draw_(const_cast<void*>(static_cast<const void*>(std::addressof(draw)))),
         call_([](void* d, std::int32_t k) -> std::int32_t {

@@ -1,5 +1,7 @@
-// A backend for tests: a virtual clock, keys scheduled at virtual times, and the screen
-// kept as the program last showed it. Nothing here sleeps.
+// A backend on a virtual clock: keys scheduled at virtual times, and the screen kept as the
+// program last showed it. Nothing here sleeps, so a program's whole run takes no real time:
+// the tests, the benchmarks and the documentation's pictures run the programs on it, and so
+// does the web build, which takes the first frame a page is built with from such a run.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "console/terminal/child_call.h"
 
 #include <fcntl.h>
-#include <signal.h>
+#include <signal.h>  // NOLINT(modernize-deprecated-headers): POSIX's, for sigaction
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>

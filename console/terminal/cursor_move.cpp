@@ -46,7 +46,7 @@ std::string VerticalStep(int from_row, int to_row) {
     const int down = to_row - from_row;
     return down <= 3 ? std::string(static_cast<std::size_t>(down), '\n') : Csi(down, 'B');
   }
-  if (to_row == from_row) return std::string();
+  if (to_row == from_row) return {};
   // RI (ESC M) for one row up: it scrolls only on the top row, which a step up never leaves
   // from, and the whole screen stays the scrolling region.
   return from_row - to_row == 1 ? "\x1bM" : Csi(from_row - to_row, 'A');

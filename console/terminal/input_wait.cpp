@@ -2,7 +2,7 @@
 #include "console/terminal/input_wait.h"
 
 #include <sys/select.h>
-#include <time.h>
+#include <time.h>  // NOLINT(modernize-deprecated-headers): POSIX's, for clock_gettime
 #include <unistd.h>
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #pragma once
 
 #include <poll.h>
-#include <time.h>
+#include <time.h>  // NOLINT(modernize-deprecated-headers): POSIX's, for clock_gettime
 
 #include <cstddef>
 #include <optional>

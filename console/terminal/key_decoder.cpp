@@ -21,16 +21,22 @@ bool IsStringIntroducer(unsigned char b) {
   return b == ']' || b == 'P' || b == 'X' || b == '_' || b == '^';
 }
 
-// XTGETTCAP's answer for a capability the terminal has: `1+r`, the name in hex, `=` and the
-// value in hex. Only `rep` is asked; its name is 726570 ("rep"), in either case.
-constexpr std::size_t kLongestDcsReply = 48;
+// XTGETTCAP's answer for a capability the terminal has: `1+r`, the name in hex, and
+// optionally `=` and the value in hex. Only `rep` is asked; its name is 726570 ("rep"),
+// the hex in either case (kitty answers in lower case, foot in upper). The value is a
+// terminfo string, 40 hex digits in kitty's and foot's answers; a string's bytes are kept
+// only up to kLongestDcsReply, so a flood of them holds no more than that.
+constexpr std::size_t kLongestDcsReply = 256;
+bool IsHexDigits(std::string_view text) {
+  return text.find_first_not_of("0123456789abcdefABCDEF") == std::string_view::npos;
+}
 bool IsRepeatCapabilityFound(std::string_view text) {
   constexpr std::string_view kFound = "1+r";
   constexpr std::string_view kName = "726570";
   if (text.size() > kLongestDcsReply || !text.starts_with(kFound)) return false;
   const std::string_view name = text.substr(kFound.size(), kName.size());
   const std::string_view after = text.substr(kFound.size() + name.size());
-  if (!after.empty() && after.front() != '=') return false;
+  if (!after.empty() && (after.front() != '=' || !IsHexDigits(after.substr(1)))) return false;
   return std::equal(name.begin(), name.end(), kName.begin(), kName.end(),
                     [](char a, char b) { return (a | 0x20) == b; });
 }
@@ -149,6 +155,10 @@ void KeyDecoder::Settle(Micros now, std::vector<InputEvent>& keys) {
         keys.push_back(KeyEvent::Code(static_cast<std::uint8_t>(held_.back())));
       }
       break;
+    case State::kMouse:
+      // `CSI M` and nothing after it: st's Ctrl-Delete. A report cut short is dropped.
+      if (mouse_bytes_left_ == 3) keys.push_back(StDeleteKey());
+      break;
     default:
       break;  // half a sequence or a character: dropped whole
   }
@@ -168,7 +178,7 @@ void KeyDecoder::Step(unsigned char byte, std::vector<InputEvent>& keys) {
     case State::kStringStart: return StepStringStart(byte, keys);
     case State::kString: return StepString(byte, keys);
     case State::kStringEsc: return StepStringEsc(byte, keys);
-    case State::kMouse: return StepMouse();
+    case State::kMouse: return StepMouse(byte, keys);
   }
   // clang-format on
 }
@@ -238,6 +248,9 @@ void KeyDecoder::StartSequence(Introducer introducer, unsigned char byte) {
 
 void KeyDecoder::StepSequence(unsigned char byte, std::vector<InputEvent>& keys) {
   const std::string_view body = std::string_view(held_).substr(body_start_);
+  // rxvt's Shift final, `$`, is an intermediate byte: its branch ends the sequence as a
+  // final does, before the intermediates' branch would hold it.
+  // NOLINTBEGIN(bugprone-branch-clone)
   if (introducer_ == Introducer::kCsi && body.empty() && byte == '[') {
     held_.push_back(static_cast<char>(byte));
     state_ = State::kLinuxFunction;
@@ -255,6 +268,7 @@ void KeyDecoder::StepSequence(unsigned char byte, std::vector<InputEvent>& keys)
   } else {
     Abandon(byte, keys);  // a control byte, DEL or a non-ASCII byte cannot be inside
   }
+  // NOLINTEND(bugprone-branch-clone)
 }
 
 void KeyDecoder::StepLinuxFunction(unsigned char byte, std::vector<InputEvent>& keys) {
@@ -283,15 +297,18 @@ void KeyDecoder::FinishSequence(Introducer introducer, unsigned char final_byte,
       .extra_modifiers = alt_prefix_ ? key_table::kAlt : 0,
   };
   if (introducer == Introducer::kCsi && sequence.body.empty() && final_byte == 'M') {
-    // An X10 mouse report: three raw bytes follow, whatever they are.
+    // An X10 mouse report, whose three raw bytes follow at once, whatever they are; or
+    // st's Ctrl-Delete, after which nothing comes so soon (see StepMouse and Settle).
     Reset();
     mouse_bytes_left_ = 3;
     state_ = State::kMouse;
     return;
   }
   // The one place a sequence becomes a reply or a key; one that is neither is dropped
-  // whole.
+  // whole. A reply after a second Esc is the answer and an Esc typed just before it came,
+  // read with it: the Esc is a key of its own, not rxvt's Alt.
   if (const auto reply = ReplyFor(sequence)) {
+    if (alt_prefix_) keys.push_back(KeyEvent::Code(keys::kEsc));
     keys.push_back(*reply);
   } else if (const auto key = key_table::KeyFor(sequence)) {
     keys.push_back(AsInput(*key));
@@ -300,9 +317,7 @@ void KeyDecoder::FinishSequence(Introducer introducer, unsigned char final_byte,
 }
 
 std::optional<TerminalReply> KeyDecoder::ReplyFor(const key_table::Sequence& sequence) {
-  if (sequence.introducer != Introducer::kCsi || sequence.extra_modifiers != 0) {
-    return std::nullopt;
-  }
+  if (sequence.introducer != Introducer::kCsi) return std::nullopt;
   const auto reply = ParseReply(sequence.body);
   if (!reply) return std::nullopt;
   if (sequence.final_byte == 'y' && reply->marker == '?' && reply->intermediates == "$" &&
@@ -363,8 +378,20 @@ void KeyDecoder::EndString(std::vector<InputEvent>& keys) {
   Reset();
 }
 
-void KeyDecoder::StepMouse() {
+void KeyDecoder::StepMouse(unsigned char byte, std::vector<InputEvent>& keys) {
+  // A report's first byte is 32 and up (32 plus the button); a control byte first means
+  // `CSI M` was st's Ctrl-Delete, and the byte a key of its own.
+  if (mouse_bytes_left_ == 3 && byte < 0x20) {
+    keys.push_back(StDeleteKey());
+    return Abandon(byte, keys);
+  }
   if (--mouse_bytes_left_ <= 0) Reset();
+}
+
+InputEvent KeyDecoder::StDeleteKey() {
+  const key_table::Sequence bare_m{
+      .introducer = Introducer::kCsi, .body = {}, .final_byte = 'M', .extra_modifiers = 0};
+  return AsInput(*key_table::KeyFor(bare_m));
 }
 
 // A C1 control, as a byte or in UTF-8 (U+0080..U+009F): how a terminal set for 8-bit

@@ -43,6 +43,10 @@ class KeyDecoder {
   // The backend has asked for the cursor position at `now`: the next `CSI row;column R`
   // within kReplyPatience is that answer, not a key.
   void ExpectCursorReport(Micros now) { cursor_report_due_until_ = now + kReplyPatience; }
+  // Whether that answer is still to come at `now`.
+  bool CursorReportDue(Micros now) const {
+    return cursor_report_due_until_ && now <= *cursor_report_due_until_;
+  }
 
  private:
   // The tests' look at the bytes held back (tests/support/key_decoder_probe.h).
@@ -59,7 +63,7 @@ class KeyDecoder {
     kStringStart,    // ESC ], ESC P, ESC X, ESC _ or ESC ^: a string, or Alt with that key
     kString,         // inside an OSC, DCS, SOS, APC or PM string, skipped to its end
     kStringEsc,      // an ESC inside such a string: `ESC \` ends it
-    kMouse,          // the three raw bytes of an X10 mouse report, skipped
+    kMouse,          // the three raw bytes of an X10 mouse report, skipped (or none: st)
   };
 
   void Step(unsigned char byte, std::vector<InputEvent>& keys);
@@ -75,7 +79,9 @@ class KeyDecoder {
   // Ends a string at its terminator: a DCS that answers XTGETTCAP becomes a reply.
   void EndString(std::vector<InputEvent>& keys);
   void StepStringEsc(unsigned char byte, std::vector<InputEvent>& keys);
-  void StepMouse();
+  void StepMouse(unsigned char byte, std::vector<InputEvent>& keys);
+  // What st's Ctrl-Delete, `CSI M` alone, stands for.
+  static InputEvent StDeleteKey();
   // A reply the finished sequence is, if it is one.
   std::optional<TerminalReply> ReplyFor(const key_table::Sequence& sequence);
 

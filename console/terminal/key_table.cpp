@@ -14,7 +14,9 @@ using pc_keys::PcCode;
 
 // Every family's sequences in one place. `number` is the first parameter; for letter
 // finals a missing one counts as 1 (its usual default), so `ESC [A` and `ESC [1;5A` both
-// match the row (kCsi, 1, 'A'). `modifiers` are those the sequence itself implies.
+// match the row (kCsi, 1, 'A'); a kBare row matches only a sequence with no parameters,
+// and wins over such a row. `modifiers` are those the sequence itself implies.
+constexpr int kBare = -1;
 struct SequenceRow {
   Introducer introducer;
   int number;
@@ -82,6 +84,19 @@ constexpr SequenceRow kSequences[] = {
     {Introducer::kLinuxFunction, 1, 'C', Key::kF3, 0},
     {Introducer::kLinuxFunction, 1, 'D', Key::kF4, 0},
     {Introducer::kLinuxFunction, 1, 'E', Key::kF5, 0},
+    // st in its normal keypad mode sends the edit keys as the editing functions they are
+    // named after (ECMA-48's IRM, DCH, DL, IL, EL, ED); Home and End, Page Up and Page
+    // Down as xterm does, and Shift-Insert is its paste. Ctrl-Delete's `ESC [M` is also
+    // the start of an X10 mouse report, which the decoder tells apart.
+    {Introducer::kCsi, 4, 'h', Key::kInsert, 0},
+    {Introducer::kCsi, 4, 'l', Key::kInsert, kShift},
+    {Introducer::kCsi, kBare, 'L', Key::kInsert, kCtrl},
+    {Introducer::kCsi, kBare, 'P', Key::kDelete, 0},
+    {Introducer::kCsi, 2, 'K', Key::kDelete, kShift},
+    {Introducer::kCsi, kBare, 'M', Key::kDelete, kCtrl},
+    {Introducer::kCsi, 2, 'J', Key::kHome, kShift},
+    {Introducer::kCsi, kBare, 'K', Key::kEnd, kShift},
+    {Introducer::kCsi, kBare, 'J', Key::kEnd, kCtrl},
     // rxvt Shift-arrows and Ctrl-arrows.
     {Introducer::kCsi, 1, 'a', Key::kUp, kShift},
     {Introducer::kCsi, 1, 'b', Key::kDown, kShift},
@@ -158,10 +173,10 @@ std::optional<Parameters> ParseParameters(std::string_view body) {
 int ModifierBits(int m) { return m >= 1 ? (m - 1) & (kShift | kAlt | kCtrl) : 0; }
 
 // Keys whose character code is a control code, as the two protocols send them, by which
-// modifier wins (Alt beats Ctrl beats Shift): the PC's own code where keys.md's enhanced
-// keyboard has one (Alt-Esc, Alt-Enter, Shift-Tab, Alt-Tab, Alt-Backspace), otherwise what
-// the same key gives on a terminal without the protocol (Ctrl-Enter Enter, Ctrl-Backspace
-// Backspace).
+// modifier wins (Alt beats Ctrl beats Shift): the PC's own code (Alt-Esc, Alt-Enter,
+// Shift-Tab, Alt-Tab, Alt-Backspace extended keys; Ctrl-Enter 10, Ctrl-Backspace 127),
+// otherwise what the key gives alone. Backspace comes as 127 or 8, as the terminal sends
+// it bare; Ctrl-H is its letter's code with Ctrl, never 8 itself.
 struct ControlKey {
   char32_t code;
   KeyEvent normal, shift, ctrl, alt;
@@ -169,10 +184,10 @@ struct ControlKey {
 // clang-format off
 constexpr ControlKey kControlKeys[] = {
     {27,  KeyEvent::Code(keys::kEsc), KeyEvent::Code(keys::kEsc), KeyEvent::Code(keys::kEsc), KeyEvent::Extended(1)},
-    {13,  KeyEvent::Code(keys::kEnter), KeyEvent::Code(keys::kEnter), KeyEvent::Code(keys::kEnter), KeyEvent::Extended(28)},
+    {13,  KeyEvent::Code(keys::kEnter), KeyEvent::Code(keys::kEnter), KeyEvent::Code(10), KeyEvent::Extended(28)},
     {9,   KeyEvent::Code(9), KeyEvent::Extended(15), KeyEvent::Code(9), KeyEvent::Extended(165)},
-    {127, KeyEvent::Code(keys::kBackspace), KeyEvent::Code(keys::kBackspace), KeyEvent::Code(keys::kBackspace), KeyEvent::Extended(14)},
-    {8,   KeyEvent::Code(keys::kBackspace), KeyEvent::Code(keys::kBackspace), KeyEvent::Code(keys::kBackspace), KeyEvent::Extended(14)},
+    {127, KeyEvent::Code(keys::kBackspace), KeyEvent::Code(keys::kBackspace), KeyEvent::Code(127), KeyEvent::Extended(14)},
+    {8,   KeyEvent::Code(keys::kBackspace), KeyEvent::Code(keys::kBackspace), KeyEvent::Code(127), KeyEvent::Extended(14)},
 };
 // clang-format on
 
@@ -205,6 +220,7 @@ std::optional<KeyboardEvent> AsciiKey(char c, int modifiers) {
     return scan ? std::optional(KeyEvent::Extended(*scan)) : std::nullopt;
   }
   if (modifiers & kCtrl) {
+    if (c == '2') return SingleByteKey(0);        // the PC's Ctrl-2, as the NUL byte
     if (c < '@' || c > '~') return std::nullopt;  // Ctrl-Space, Ctrl-1: no PC code
     return SingleByteKey(static_cast<unsigned char>(c & 0x1F));
   }
@@ -260,13 +276,18 @@ std::optional<std::uint8_t> ScanCodeFor(const Sequence& sequence) {
     number = 1;
   }
   if (number == 0 && final_byte != '~') number = 1;
+  const bool bare = sequence.body.empty();
+  const SequenceRow* found = nullptr;
   for (const auto& row : kSequences) {
-    if (row.introducer == sequence.introducer && row.number == number &&
-        row.final_byte == final_byte) {
-      return PcCode(row.key, modifiers | row.modifiers);
+    if (row.introducer != sequence.introducer || row.final_byte != final_byte) continue;
+    if (row.number == kBare && bare) {
+      found = &row;
+      break;
     }
+    if (row.number == number && found == nullptr) found = &row;
   }
-  return std::nullopt;
+  if (found == nullptr) return std::nullopt;
+  return PcCode(found->key, modifiers | found->modifiers);
 }
 
 std::optional<KeyboardEvent> KeyFor(const Sequence& sequence) {
@@ -301,8 +322,10 @@ std::optional<KeyboardEvent> CodePointKey(char32_t code, int modifiers) {
 }
 
 std::optional<KeyboardEvent> SingleByteKey(unsigned char byte) {
-  if (byte == 0 || byte >= 0x80) return std::nullopt;  // a PC has no one-code 0 key
-  if (byte == 3) return BreakEvent{};                  // Ctrl-C in raw mode is our Ctrl-Break
+  if (byte >= 0x80) return std::nullopt;
+  // Terminals send NUL for Ctrl-2, Ctrl-Space and Ctrl-@: the PC's Ctrl-2 is 0, then 3.
+  if (byte == 0) return KeyEvent::Extended(3);
+  if (byte == 3) return BreakEvent{};  // Ctrl-C in raw mode is our Ctrl-Break
   if (byte == 0x7F) return KeyEvent::Code(keys::kBackspace);
   return KeyEvent::Code(byte);
 }

@@ -49,7 +49,8 @@ std::optional<KeyboardEvent> KeyFor(const Sequence& sequence);
 std::optional<KeyboardEvent> CodePointKey(char32_t code, int modifiers);
 
 // A byte below 0x80 (but Esc) that is a whole key by itself: Enter 13, Tab 9, the
-// Ctrl-letters, ASCII; 3 is the break, 127 most terminals' Backspace; 0 is no key.
+// Ctrl-letters, ASCII; 3 is the break, 127 most terminals' Backspace, 0 the PC's Ctrl-2
+// (extended, scan code 3).
 std::optional<KeyboardEvent> SingleByteKey(unsigned char byte);
 
 }  // namespace console::key_table

@@ -511,7 +511,7 @@ class Painter {
         break;
       case Erase::Kind::kBelow:
         out_ += "\x1b[J";
-        std::fill(image_.cells.begin() + row * kColumns, image_.cells.end(), blank);
+        std::fill(image_.cells.begin() + std::ptrdiff_t{row} * kColumns, image_.cells.end(), blank);
         break;
       case Erase::Kind::kNone:
         return;

@@ -64,7 +64,10 @@ class StepCosts {
     sgr_.push_back({{from, to}, bytes});
     return bytes;
   }
-  std::size_t Slot(int p, int s) const { return static_cast<std::size_t>(p * (n_ + 1) + s); }
+  std::size_t Slot(int p, int s) const {
+    return static_cast<std::size_t>(p) * static_cast<std::size_t>(n_ + 1) +
+           static_cast<std::size_t>(s);
+  }
   int& At(int p, int s) { return cost_[Slot(p, s)]; }
 
   int n_;

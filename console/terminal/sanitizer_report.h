@@ -10,7 +10,8 @@ class SanitizerReportAfterRestore {
  public:
   // `restore` gives the terminal back; it must be async-signal-safe.
   explicit SanitizerReportAfterRestore(void (*restore)());
-  ~SanitizerReportAfterRestore();
+  // Under a sanitizer it hands reports back to standard error (sanitizer_report.cpp).
+  ~SanitizerReportAfterRestore();  // NOLINT(performance-trivially-destructible)
   SanitizerReportAfterRestore(const SanitizerReportAfterRestore&) = delete;
   SanitizerReportAfterRestore& operator=(const SanitizerReportAfterRestore&) = delete;
 };

@@ -1,7 +1,7 @@
 #include "console/terminal/terminal_backend.h"
 
 #include <poll.h>
-#include <signal.h>
+#include <signal.h>  // NOLINT(modernize-deprecated-headers): POSIX's, for sigaction
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,13 +18,21 @@
 #include "console/terminal/posix_only.h"  // last: it forbids what the headers above may declare
 
 namespace console {
+namespace {
+
+constexpr Micros kMicrosPerHundredth = 10 * kMicrosPerMilli;
+constexpr Micros kMicrosPerDay = Micros{kHundredthsPerDay} * kMicrosPerHundredth;
+
+}  // namespace
 
 TerminalBackend::TerminalBackend(TerminalSession& session, Charset charset, CallOutput* output)
     : session_(session),
       charset_(charset),
       options_(TerminalRenderOptions(StartupAttribute())),
       wanted_(BlankFrame(StartupAttribute())),
-      output_(output) {
+      output_(output),
+      typed_ahead_left_(session.TypedAheadAsNewlines()),
+      midnight_(Now() - Micros{HundredthsSinceMidnight(LocalTimeOfDay())} * kMicrosPerHundredth) {
   options_.ascii_stand_ins = charset == Charset::kAscii;
   // A write that waits for room still takes in keys, the break among them.
   session_.SetInputReader([this] {
@@ -32,18 +40,36 @@ TerminalBackend::TerminalBackend(TerminalSession& session, Charset charset, Call
     return input_open_;
   });
   // Asked before the first picture, which clears whatever a terminal that cannot parse a
-  // question shows of it. Nothing waits for the answers: each acts when it comes.
+  // question shows of it. Nothing waits for the answers: each acts when it comes. The
+  // cursor question goes last; only the end waits for its answer.
   std::string questions = std::string(kAskSynchronizedOutput) + kAskRepeat;
   // Stand-ins are all ASCII, one cell each: no glyph width to ask about then.
-  if (!options_.ascii_stand_ins) {
-    questions += kAskGlyphWidth;
-    decoder_.ExpectCursorReport(Now());
-  }
+  questions += options_.ascii_stand_ins ? kAskPosition : kAskGlyphWidth;
+  decoder_.ExpectCursorReport(Now());
   session_.WriteAll(questions);
   Redraw();
 }
 
-TerminalBackend::~TerminalBackend() { session_.SetInputReader(nullptr); }
+TerminalBackend::~TerminalBackend() {
+  TakeOutstandingAnswers();
+  session_.SetInputReader(nullptr);
+}
+
+// A program that ends within the terminal's answer delay (a fraction of a millisecond to
+// several, a round trip over ssh) would otherwise leave the answers to the shell, which
+// shows them at its prompt. Terminals answer in order, so the answer to the cursor
+// question, asked last, comes after all the others; a terminal that gives none costs the
+// patience, and one asked long enough ago that it is no longer awaited costs nothing.
+void TerminalBackend::TakeOutstandingAnswers() {
+  // A read from the background would stop the process: there the terminal is left alone,
+  // as the session leaves it.
+  if (!session_.InForeground()) return;
+  const Micros until = Now() + kAnswerPatienceAtEnd;
+  while (input_open_ && decoder_.CursorReportDue(Now()) && Now() < until) {
+    pollfd input{session_.in(), POLLIN, 0};
+    if (wait_.Wait(&input, 1, until) > 0) ReadInput();
+  }
+}
 
 void TerminalBackend::Present(const Frame& frame) {
   wanted_ = frame;
@@ -187,7 +213,11 @@ void TerminalBackend::ReadInput() {
     session_.SignalBreak();
     return;
   }
-  std::string_view bytes(buffer, static_cast<std::size_t>(n));
+  const auto length = static_cast<std::size_t>(n);
+  const std::size_t typed_ahead = std::min(typed_ahead_left_, length);
+  std::replace(buffer, buffer + typed_ahead, '\n', '\r');
+  typed_ahead_left_ -= typed_ahead;
+  std::string_view bytes(buffer, length);
   std::string converted;
   if (charset_ == Charset::kAscii) {
     converted = Latin1ToUtf8(bytes);
@@ -216,6 +246,7 @@ void TerminalBackend::TakeReply(const TerminalReply& reply) {
   if (session_.TakeReply(reply)) return;
   if (SynchronizedOutputFrom(reply)) options_.synchronized_output = true;
   if (RepeatFrom(reply)) options_.repeat_glyphs = true;
+  if (options_.ascii_stand_ins) return;  // the cursor answer then tells nothing of glyphs
   if (const auto wide = WideGlyphsFrom(reply); wide && *wide != options_.wide_glyphs) {
     // What was drawn trusting one cell a glyph may be askew on this terminal: redrawn
     // once the read is done.
@@ -226,6 +257,9 @@ void TerminalBackend::TakeReply(const TerminalReply& reply) {
 
 Micros TerminalBackend::Now() { return MonotonicMicros(); }
 
-TimeOfDay TerminalBackend::ReadTimeOfDay() { return LocalTimeOfDay(); }
+TimeOfDay TerminalBackend::ReadTimeOfDay() {
+  const Micros since_midnight = (Now() - midnight_) % kMicrosPerDay;
+  return TimeOfDayAt(static_cast<std::int32_t>(since_midnight / kMicrosPerHundredth));
+}
 
 }  // namespace console

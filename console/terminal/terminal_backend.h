@@ -24,10 +24,15 @@ namespace console {
 
 class TerminalBackend final : public Backend {
  public:
+  // How long the end waits at most for the answers to the start's questions still on the
+  // way, so that none is left for the shell to read as typed.
+  static constexpr Micros kAnswerPatienceAtEnd = 100 * kMicrosPerMilli;
+
   // Draws the first picture: a blank screen in the startup attribute (or the size notice).
   // What guarded calls print goes to `output` (nullptr: thrown away).
   explicit TerminalBackend(TerminalSession& session, Charset charset = Charset::kUtf8,
                            CallOutput* output = nullptr);
+  // Takes in the answers still on the way, waiting no longer than kAnswerPatienceAtEnd.
   ~TerminalBackend() override;
   TerminalBackend(const TerminalBackend&) = delete;
   TerminalBackend& operator=(const TerminalBackend&) = delete;
@@ -37,6 +42,11 @@ class TerminalBackend final : public Backend {
   // limit), whichever comes first, then takes in what arrived.
   void WaitOnce(std::optional<Micros> deadline) override { Wait(deadline); }
   Micros Now() override;
+  // The wall clock's time of day as found at the start, counted on from there on the
+  // monotonic clock: a timed run is never thrown by a change of the wall clock (the hour
+  // of a daylight saving change, a clock set by hand or stepped by NTP), as on the PC,
+  // whose BIOS counts its ticks from midnight and follows no such change either. The
+  // count starts again from 0 at each of its midnights.
   TimeOfDay ReadTimeOfDay() override;
   bool BreakSignalled() override { return session_.break_signalled(); }
   // In a child process; see Backend.
@@ -46,6 +56,8 @@ class TerminalBackend final : public Backend {
   // WaitOnce, which also ends when `also` (-1: none) is readable, and then says so.
   bool Wait(std::optional<Micros> until, int also = -1);
   void ReadInput();
+  // Reads input until the last question's answer is in, or kAnswerPatienceAtEnd is over.
+  void TakeOutstandingAnswers();
   void Take(const std::vector<InputEvent>& decoded);
   void TakeReply(const TerminalReply& reply);
   // Acts on a resize or a continue that has been signalled: raw mode again after a
@@ -73,6 +85,10 @@ class TerminalBackend final : public Backend {
   // terminal cannot make every wait return at once.
   bool input_open_ = true;
   CallOutput* const output_;
+  // The bytes of input still to come that were typed before raw mode, whose LF is Enter.
+  std::size_t typed_ahead_left_ = 0;
+  // The last midnight of the wall clock as found at the start, on the monotonic clock.
+  const Micros midnight_;
 };
 
 }  // namespace console

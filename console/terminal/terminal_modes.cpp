@@ -32,6 +32,16 @@ void TerminalModes::EnterRaw(UndoSteps& undo) {
   undo.Push([this] {
     if (InForeground()) Retried([&] { return tcsetattr(in_, TCSANOW, &saved_); });
   });
+  // Keys typed before the start (during a `sleep 1; sortbench`) went through the modes as
+  // found, which turn Enter's CR into LF: those bytes are counted now, so that their LF is
+  // read as the Enter it was. Bytes typed since the switch are raw and counted with them
+  // harmlessly, since only an LF is read otherwise, and a raw LF so soon is all but
+  // impossible. A Ctrl-J typed ahead cannot be told from Enter then and counts as Enter.
+  int unread = 0;
+  if ((saved_.c_iflag & ICRNL) != 0 && (saved_.c_iflag & IGNCR) == 0 &&
+      ioctl(in_, FIONREAD, &unread) == 0 && unread > 0) {
+    typed_ahead_as_newlines_ = static_cast<std::size_t>(unread);
+  }
 }
 
 void TerminalModes::ReEnterRaw() {

@@ -5,6 +5,7 @@
 #include <termios.h>
 
 #include <atomic>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,9 @@ class TerminalModes {
 
   // Raw mode; `undo` gets the step that puts the termios as found back.
   void EnterRaw(UndoSteps& undo);
+  // How many bytes typed before raw mode were still unread as it began, when the
+  // terminal as found turned the Enter among them (CR) into LF; 0 otherwise.
+  std::size_t TypedAheadAsNewlines() const { return typed_ahead_as_newlines_; }
   // Raw mode again, after the process was stopped and continued.
   void ReEnterRaw();
 
@@ -63,6 +67,7 @@ class TerminalModes {
   termios saved_{};
   termios raw_{};
   std::atomic<bool> autowrap_found_off_{false};
+  std::size_t typed_ahead_as_newlines_ = 0;
 };
 
 }  // namespace console

@@ -28,6 +28,11 @@ inline constexpr char kAskRepeat[] = "\x1bP+q726570\x1b\\";
 // out before the first picture, which clears the block away.
 inline constexpr char kAskGlyphWidth[] = "\x1b[2H\u2592\x1b[6n";
 
+// The cursor question alone, asked last where no glyph width is asked: its answer, which
+// every terminal gives, comes after the answers to all the questions before it, so that
+// once it is in none of them is still on the way.
+inline constexpr char kAskPosition[] = "\x1b[6n";
+
 // What a reply says of the glyph width: true when the block took two cells or more.
 inline std::optional<bool> WideGlyphsFrom(const TerminalReply& reply) {
   if (reply.kind != TerminalReply::Kind::kCursorPosition) return std::nullopt;

@@ -58,6 +58,12 @@ class TerminalSession final : private TerminalSignals::Restorer {
     writer_.SetInputReader(std::move(read_input));
   }
 
+  // Whether this process is in the terminal's foreground; see TerminalModes.
+  bool InForeground() const { return modes_.InForeground(); }
+
+  // See TerminalModes::TypedAheadAsNewlines.
+  std::size_t TypedAheadAsNewlines() const { return modes_.TypedAheadAsNewlines(); }
+
   // Takes the terminal's answer to a question the session asked as it started (how
   // autowrap was found); returns false for any other reply, which is someone else's.
   bool TakeReply(const TerminalReply& reply) { return modes_.TakeReply(reply); }

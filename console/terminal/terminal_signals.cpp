@@ -55,7 +55,7 @@ void TerminalSignals::MakeWakePipe(UndoSteps& undo) {
 }
 
 void TerminalSignals::MakeSignalStack(UndoSteps& undo) {
-  constexpr std::size_t kSize = 64 * 1024;
+  constexpr std::size_t kSize = std::size_t{64} * 1024;
   signal_stack_ = std::make_unique<char[]>(kSize);
   stack_t stack{};
   stack.ss_sp = signal_stack_.get();

@@ -11,7 +11,7 @@
 // One set of handlers at a time: a second Install while the first is in place fails.
 #pragma once
 
-#include <signal.h>
+#include <signal.h>  // NOLINT(modernize-deprecated-headers): POSIX's, for sigaction
 #include <sys/types.h>
 
 #include <atomic>

@@ -1,9 +1,9 @@
 #include "console/terminal/terminal_writer.h"
 
 #include <fcntl.h>
-#include <limits.h>
+#include <limits.h>  // NOLINT(modernize-deprecated-headers): POSIX's, for PATH_MAX
 #include <sys/select.h>
-#include <time.h>
+#include <time.h>  // NOLINT(modernize-deprecated-headers): POSIX's, for clock_gettime
 #include <unistd.h>
 
 #include <algorithm>
@@ -57,6 +57,9 @@ RoomWait WaitForRoom(int fd, std::optional<Micros> deadline, int input = -1) {
 void WriteBounded(int fd, const char* bytes, std::size_t size, Micros deadline) {
   while (size > 0) {
     const ssize_t n = write(fd, bytes, size);
+    // Two branches go on alike: an interrupted write at once, a full one once its
+    // condition has waited for room.
+    // NOLINTBEGIN(bugprone-branch-clone)
     if (n > 0) {
       bytes += n;
       size -= static_cast<std::size_t>(n);
@@ -68,6 +71,7 @@ void WriteBounded(int fd, const char* bytes, std::size_t size, Micros deadline) 
     } else {
       return;
     }
+    // NOLINTEND(bugprone-branch-clone)
   }
 }
 

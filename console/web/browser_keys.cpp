@@ -15,7 +15,8 @@ std::optional<std::uint8_t> OneCode(std::string_view name) {
 }
 
 // Enter, Backspace, Tab and Esc; with Alt alone the first three are the enhanced
-// keyboard's extended keys, as on the terminal.
+// keyboard's extended keys, as on the terminal, and with Ctrl alone Enter is 10 and
+// Backspace 127, as the PC gives them.
 std::optional<KeyEvent> OneCodeKey(const BrowserKey& key) {
   const auto code = OneCode(key.key);
   if (!code) return std::nullopt;
@@ -23,6 +24,10 @@ std::optional<KeyEvent> OneCodeKey(const BrowserKey& key) {
     if (const auto scan = pc_keys::AltKeyScanCode(static_cast<char>(*code))) {
       return KeyEvent::Extended(*scan);
     }
+  }
+  if (key.ctrl && !key.alt) {
+    if (*code == keys::kEnter) return KeyEvent::Code(10);
+    if (*code == keys::kBackspace) return KeyEvent::Code(127);
   }
   return KeyEvent::Code(*code);
 }
@@ -63,6 +68,7 @@ std::optional<KeyboardEvent> CharacterKey(char32_t cp, const BrowserKey& key) {
   const bool letter = LatinLetter(cp);
   // Ctrl and Alt together is AltGr on many layouts: the character it typed counts.
   if (key.ctrl && !key.alt) {
+    if (cp == '2') return KeyEvent::Extended(3);  // the PC's Ctrl-2
     if (!letter) return std::nullopt;
     // Ctrl-Shift-V pastes, as in a terminal window; Ctrl-V alone gives the PC's code 22.
     if (key.shift && (cp | 0x20) == 'v') return std::nullopt;

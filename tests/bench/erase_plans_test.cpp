@@ -1,13 +1,13 @@
 // The plans of erases, priced with writing bounds made up for the test (two bytes a cell
 // that must be written), so that each case's least plan can be worked out by hand.
-#include "bench/erase_plans.h"
+#include "bench/bound/erase_plans.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "bench/wanted_cells.h"
+#include "bench/bound/wanted_cells.h"
 
 namespace bench {
 namespace {

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "bench/lower_bound.h"
+#include "bench/bound/lower_bound.h"
 #include "console/cp437.h"
 #include "console/terminal/renderer.h"
 

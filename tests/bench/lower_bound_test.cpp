@@ -1,144 +1,48 @@
-// The lower bound checked against the truth: on tiny screens, a shortest-path search over
-// every sequence of the terminal operations (each written out as its bytes) finds the fewest
-// bytes from a start to every screen and cursor, and the bound may exceed none of them. The
-// move and SGR costs the bound uses are checked the same way at full size.
-#include "bench/lower_bound.h"
+// The move, travel and SGR costs the lower bound is built on, checked against shortest-path
+// searches over single moves, writes and SGR parameters: the moves and travel on small
+// screens, the SGRs in full. The full screen's moves and travel, and the bound itself against
+// an exhaustive search, are in lower_bound_exhaustive_test.cpp.
+#include "bench/bound/lower_bound.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <iterator>
-#include <limits>
 #include <map>
-#include <queue>
 #include <random>
-#include <string>
-#include <utility>
-#include <vector>
 
-#include "bench/arborescence_bound.h"
-#include "bench/assignment_bound.h"
-#include "bench/pass_travel.h"
-#include "bench/tour_bound.h"
-#include "console/cp437.h"
+#include "bench/bound/tour_bound.h"
 #include "console/terminal/pen.h"
 #include "console/terminal/renderer.h"
 #include "tests/bench/exhaustive_search.h"
+#include "tests/bench/travel_checks.h"
 
 namespace bench {
 namespace {
 
 using exhaustive::AllSgr;
-using exhaustive::Alphabet;
-using exhaustive::kStartup;
+using exhaustive::ExpectFewestBytes;
+using exhaustive::ExpectPassTravelFewestBytes;
 using exhaustive::Len;
-using exhaustive::MakeAlphabet;
-using exhaustive::Moves;
-using exhaustive::Search;
 using exhaustive::Sgr;
 using exhaustive::SgrOf;
-using exhaustive::Step;
+using exhaustive::Size;
 
-constexpr int kUnreached = std::numeric_limits<int>::max();
-
-// The fewest bytes from (column, row) to every cell, by Dijkstra over single moves and,
-// with `writes`, single writes too (a byte, the cursor one cell on; a write on the last
-// column leaves it there, so it is no move). A write over a cell `paid` marks (row-major,
-// none when empty) costs nothing.
-std::vector<int> ShortestBytes(int column, int row, int width, int height, bool writes,
-                               const std::vector<char>& paid = {}) {
-  const auto id = [width](int c, int r) { return (r - 1) * (width + 1) + c; };
-  std::vector<int> dist(static_cast<std::size_t>((width + 1) * height), kUnreached);
-  using Item = std::pair<int, int>;
-  std::priority_queue<Item, std::vector<Item>, std::greater<>> queue;
-  dist[static_cast<std::size_t>(id(column, row))] = 0;
-  queue.push({0, id(column, row)});
-  while (!queue.empty()) {
-    const auto [d, node] = queue.top();
-    queue.pop();
-    if (d > dist[static_cast<std::size_t>(node)]) continue;
-    const int c = node % (width + 1);
-    const int r = node / (width + 1) + 1;
-    std::vector<Step> steps = Moves(c, r, width, height);
-    if (writes && c < width) {
-      const bool free = !paid.empty() && paid[static_cast<std::size_t>((r - 1) * width + c - 1)];
-      steps.push_back({c + 1, r, free ? 0 : 1});
-    }
-    for (const Step& s : steps) {
-      const int next = id(s.column, s.row);
-      if (d + s.bytes < dist[static_cast<std::size_t>(next)]) {
-        dist[static_cast<std::size_t>(next)] = d + s.bytes;
-        queue.push({d + s.bytes, next});
-      }
-    }
-  }
-  return dist;
-}
-
-// Checks `bound` against the shortest-path search (passing writes too when `writes`) from
-// random starts, on a tiny, a small and the full screen: `starts` of them on the full one,
-// 12 on the others. With `off_screen`, the first start may be column 0 (no column known).
-void ExpectFewestBytes(int (*bound)(int, int, int, int), bool writes, std::uint32_t seed,
-                       int starts, bool off_screen) {
-  struct Size {
-    int width, height;
-  };
-  for (const Size size : {Size{4, 3}, Size{12, 11}, Size{80, 25}}) {
-    std::mt19937 random(seed);
-    for (int k = 0; k < (size.width > 20 ? starts : 12); ++k) {
-      const int c0 =
-          std::uniform_int_distribution<int>(off_screen && k == 0 ? 0 : 1, size.width)(random);
-      const int r0 = std::uniform_int_distribution<int>(1, size.height)(random);
-      const std::vector<int> dist = ShortestBytes(c0, r0, size.width, size.height, writes);
-      for (int r = 1; r <= size.height; ++r) {
-        for (int c = 1; c <= size.width; ++c) {
-          ASSERT_EQ(bound(c0, r0, c, r),
-                    dist[static_cast<std::size_t>((r - 1) * (size.width + 1) + c)])
-              << size.width << "x" << size.height << " from " << c0 << "," << r0 << " to " << c
-              << "," << r;
-        }
-      }
-    }
-  }
-}
+// On a tiny and a small screen, 12 random starts each; the full screen is among the proofs
+// (lower_bound_exhaustive_test.cpp).
+constexpr Size kSmallScreens[] = {{4, 3}, {12, 11}};
 
 TEST(LowerBoundMoves, AreTheFewestBytesOfAnySequenceOfMoves) {
-  ExpectFewestBytes(MinMoveBytes, false, 7, 3, true);
+  for (const Size size : kSmallScreens) ExpectFewestBytes(MinMoveBytes, false, 7, size, 12, true);
 }
 
 TEST(LowerBoundTravel, AreTheFewestBytesOfAnySequenceOfMovesAndWrites) {
-  ExpectFewestBytes(MinTravelBytes, true, 11, 2, false);
+  for (const Size size : kSmallScreens)
+    ExpectFewestBytes(MinTravelBytes, true, 11, size, 12, false);
 }
 
-// With writes over some cells free, the way between two places is the search's over single
-// moves and writes: random cells paid, a share of them, on each size.
 TEST(LowerBoundTravel, PassesOverPaidCellsAreTheFewestBytesOfAnySequence) {
-  struct Size {
-    int width, height;
-  };
   std::mt19937 random(5);
-  for (const Size size : {Size{4, 3}, Size{12, 11}, Size{80, 25}}) {
-    for (const double share : {0.1, 0.5, 0.9}) {
-      std::vector<char> paid(static_cast<std::size_t>(size.width * size.height));
-      std::bernoulli_distribution pick(share);
-      for (char& p : paid) p = pick(random) ? 1 : 0;
-      PassTravel travel(size.width, size.height, paid);
-      for (int k = 0; k < 3; ++k) {
-        const int c0 = std::uniform_int_distribution<int>(1, size.width)(random);
-        const int r0 = std::uniform_int_distribution<int>(1, size.height)(random);
-        const std::vector<int> dist = ShortestBytes(c0, r0, size.width, size.height, true, paid);
-        for (int r = 1; r <= size.height; ++r) {
-          for (int c = 1; c <= size.width; ++c) {
-            ASSERT_EQ(travel.Bytes(c0, r0, c, r),
-                      dist[static_cast<std::size_t>((r - 1) * (size.width + 1) + c)])
-                << size.width << "x" << size.height << " share " << share << " from " << c0 << ","
-                << r0 << " to " << c << "," << r;
-          }
-        }
-      }
-    }
-  }
+  for (const Size size : kSmallScreens) ExpectPassTravelFewestBytes(size, random);
 }
 
 TEST(LowerBoundSgr, IsTheShortestSequenceAndNeverLongerThanTheRenderers) {
@@ -157,111 +61,6 @@ TEST(LowerBoundSgr, IsTheShortestSequenceAndNeverLongerThanTheRenderers) {
     }
   }
 }
-
-struct ExhaustiveCase {
-  const char* name;
-  std::vector<std::uint8_t> codes;
-  std::vector<std::uint8_t> attributes;
-  int width, height, starts;
-  int targets = 0;  // screens checked from each start, drawn at random; 0 for every one
-};
-
-void PrintTo(const ExhaustiveCase& c, std::ostream* os) { *os << c.name; }
-
-class LowerBoundExhaustive : public ::testing::TestWithParam<ExhaustiveCase> {};
-
-// Each bound the bench takes the largest of, on its own: the tour bound as the bench runs it
-// and with room for few cells (both ends of each run, or the first), the assignment with
-// its search started from the runs (the largest runs it over the cells from the start; both
-// are exact, so they give the same number), and the arborescence, which the largest takes
-// only beyond the tour's 16 cells, in 4 rounds (every round's figure is a bound).
-struct NamedBound {
-  const char* name;
-  std::size_t (*bytes)(const Screen&, std::uint8_t, const Screen&, std::uint8_t);
-};
-const NamedBound kBounds[] = {
-    {"largest", LowerBoundBytes},
-    {"tour", [](const Screen& f, std::uint8_t p, const Screen& t,
-                std::uint8_t s) { return TourBoundBytes(f, p, t, s); }},
-    {"tour over 2 cells", [](const Screen& f, std::uint8_t p, const Screen& t,
-                             std::uint8_t s) { return TourBoundBytes(f, p, t, s, 2); }},
-    {"tour over 4 cells", [](const Screen& f, std::uint8_t p, const Screen& t,
-                             std::uint8_t s) { return TourBoundBytes(f, p, t, s, 4); }},
-    {"assignment", [](const Screen& f, std::uint8_t p, const Screen& t,
-                      std::uint8_t s) { return AssignmentBoundBytes(f, p, t, s, 0); }},
-    {"arborescence", [](const Screen& f, std::uint8_t p, const Screen& t,
-                        std::uint8_t s) { return ArborescenceBoundBytes(f, p, t, s, 200, 4); }},
-};
-
-// From several starting states, every screen and cursor the search can reach (or a random
-// share of the screens, on the larger sizes): no bound ever exceeds the true fewest bytes,
-// and the largest equals it on a share of them; each is counted where it reaches the largest.
-TEST_P(LowerBoundExhaustive, NeverExceedsTheTrueOptimum) {
-  const ExhaustiveCase& tc = GetParam();
-  const Alphabet alphabet = MakeAlphabet(tc.codes, tc.attributes);
-  const Search search(alphabet, tc.width, tc.height);
-  const int cells = tc.width * tc.height;
-  long long screens = 1;
-  for (int i = 0; i < cells; ++i) screens *= static_cast<long long>(alphabet.looks.size());
-  std::mt19937 random(99);
-  long long checked = 0;
-  long long tight = 0;
-  std::vector<long long> reaches(std::size(kBounds), 0);
-  for (int k = 0; k < tc.starts; ++k) {
-    const auto [start, c0, r0, pen] = exhaustive::RandomStart(
-        random, k, screens, tc.width, tc.height, static_cast<int>(tc.attributes.size()));
-    const std::uint8_t attribute = tc.attributes[static_cast<std::size_t>(pen)];
-    const std::vector<std::uint8_t> dist = search.From(start, c0, r0, pen);
-    const Screen from = search.ScreenFrom(start, c0, r0);
-    const long long count = tc.targets == 0 ? screens : tc.targets;
-    for (long long n = 0; n < count; ++n) {
-      const long long target =
-          tc.targets == 0 ? n : std::uniform_int_distribution<long long>(0, screens - 1)(random);
-      for (int r = 1; r <= tc.height; ++r) {
-        for (int c = 1; c <= tc.width; ++c) {
-          int truth = 255;
-          for (int p = 0; p < static_cast<int>(tc.attributes.size()); ++p) {
-            truth =
-                std::min<int>(truth, dist[static_cast<std::size_t>(search.Id(target, c, r, p))]);
-          }
-          ASSERT_LT(truth, 255);
-          const Screen to = search.ScreenFrom(target, c, r);
-          int largest = 0;
-          for (std::size_t b = 0; b < std::size(kBounds); ++b) {
-            const auto bound = static_cast<int>(kBounds[b].bytes(from, attribute, to, kStartup));
-            ASSERT_LE(bound, truth)
-                << kBounds[b].name << ", start " << start << " at " << c0 << "," << r0 << " pen "
-                << pen << ", target " << target << " at " << c << "," << r;
-            if (b == 0) largest = bound;
-            ASSERT_LE(bound, largest) << kBounds[b].name << " above the largest";
-            reaches[b] += bound == largest;
-          }
-          ++checked;
-          tight += largest == truth;
-        }
-      }
-    }
-  }
-  RecordProperty("checked", std::to_string(checked));
-  RecordProperty("tight", std::to_string(tight));
-  std::printf("%s: %lld changes checked, the largest bound exact on %lld", tc.name, checked, tight);
-  for (std::size_t b = 1; b < std::size(kBounds); ++b)
-    std::printf(", %s reaches it on %lld", kBounds[b].name, reaches[b]);
-  std::printf("\n");
-}
-
-// Bright and normal text, one glyph of three UTF-8 bytes; a second background, which
-// erases take from the pen; three pens; and screens wide and tall enough for moves of
-// several cells between the cells a change writes.
-INSTANTIATE_TEST_SUITE_P(
-    TinyScreens, LowerBoundExhaustive,
-    ::testing::Values(ExhaustiveCase{"bright_3x2", {' ', 'a', 0xB1}, {0x07, 0x0F}, 3, 2, 2},
-                      ExhaustiveCase{"bright_2x3", {' ', 'a', 0xB1}, {0x07, 0x0F}, 2, 3, 2},
-                      ExhaustiveCase{"background_3x2", {' ', 'a'}, {0x07, 0x70}, 3, 2, 3},
-                      ExhaustiveCase{"three_pens_3x2", {' ', 'a'}, {0x07, 0x0F, 0x70}, 3, 2, 2},
-                      ExhaustiveCase{"plain_7x2", {' ', 'a'}, {0x07}, 7, 2, 3, 1000},
-                      ExhaustiveCase{"plain_5x3", {' ', 'a'}, {0x07}, 5, 3, 2, 1000}),
-    [](const auto& tc) { return std::string(tc.param.name); });
 
 }  // namespace
 }  // namespace bench

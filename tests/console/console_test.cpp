@@ -144,6 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
             "ab", "ab"},
         LineCase{"ControlCodesIgnored", Typed("a") + std::vector{C(26), C(9), C(10), C(7)}, "a",
                  "a"},
+        // Ctrl-Backspace's 127 is a character: code page 437's house.
+        LineCase{"CtrlBackspaceStored", Typed("a") + std::vector{C(127)}, "a\x7f", "a\u2302"},
         LineCase{"HighCodesStored", std::vector{C(0x82), C(0xFF), C(0xB1)}, "\x82\xFF\xB1",
                  "é\u00A0\u2592"},
         LineCase{"LimitOf126", Typed(std::string(130, '7')), std::string(126, '7'),

@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"Tab", "\t", {C(9)}},
         DecodeCase{"CtrlAAndCtrlZ", "\x01\x1a", {C(1), C(26)}},
         DecodeCase{"CtrlBackslash", "\x1c", {C(28)}},
-        DecodeCase{"CtrlSpaceDropped", std::string("\0a", 2), {C('a')}},
+        DecodeCase{"NulIsCtrl2", std::string("\0a", 2), {X(3), C('a')}},
         DecodeCase{"PrintableAscii", " Az~", {C(' '), C('A'), C('z'), C('~')}}),
     CaseName);
 
@@ -255,6 +255,25 @@ INSTANTIATE_TEST_SUITE_P(
                     DecodeCase{"KonsoleShiftF1", ESC "O2P", {X(84)}}),
     CaseName);
 
+// st in its normal keypad mode, as it sends its edit keys. `ESC [M` alone is Ctrl-Delete;
+// with bytes straight after it, an X10 mouse report (below).
+INSTANTIATE_TEST_SUITE_P(
+    St, DecodeTest,
+    testing::Values(
+        DecodeCase{"Insert", ESC "[4h", {X(82)}},
+        DecodeCase{"ShiftInsert", ESC "[4l", {X(82)}},
+        DecodeCase{"CtrlInsert", ESC "[L", {X(146)}},
+        DecodeCase{"Delete", ESC "[P", {X(83)}},
+        DecodeCase{"ShiftDelete", ESC "[2K", {X(83)}},
+        DecodeCase{"CtrlDelete", ESC "[M", {X(147)}},
+        DecodeCase{"CtrlDeleteThenEnter", ESC "[M\r", {X(147), C(13)}},
+        DecodeCase{"ShiftHome", ESC "[2J", {X(71)}},
+        DecodeCase{"ShiftEnd", ESC "[K", {X(79)}},
+        DecodeCase{"CtrlEnd", ESC "[J", {X(117)}},
+        DecodeCase{"ShiftF1StaysF1", ESC "[1;2P", {X(84)}},
+        DecodeCase{"KeypadBeginDropped", ESC "[Ex", {C('x')}}),
+    CaseName);
+
 // Strings a terminal may send and no key sends are skipped to their end, however long;
 // the key after them arrives. An X10 mouse report's three raw bytes go with it.
 INSTANTIATE_TEST_SUITE_P(
@@ -316,12 +335,14 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"KittyAltEsc", ESC "[27;3u", {X(1)}},
         DecodeCase{"KittyEnter", ESC "[13u", {C(13)}},
         DecodeCase{"KittyAltEnter", ESC "[13;3u", {X(28)}},
-        DecodeCase{"KittyCtrlEnter", ESC "[13;5u", {C(13)}},
+        DecodeCase{"KittyCtrlEnter", ESC "[13;5u", {C(10)}},
         DecodeCase{"KittyTab", ESC "[9u", {C(9)}},
         DecodeCase{"KittyShiftTab", ESC "[9;2u", {X(15)}},
         DecodeCase{"KittyAltTab", ESC "[9;3u", {X(165)}},
         DecodeCase{"KittyBackspace", ESC "[127u", {C(8)}},
         DecodeCase{"KittyAltBackspace", ESC "[127;3u", {X(14)}},
+        DecodeCase{"KittyCtrlBackspace", ESC "[127;5u", {C(127)}},
+        DecodeCase{"KittyCtrl2", ESC "[50;5u", {X(3)}},
         DecodeCase{"KittyLetter", ESC "[97u", {C('a')}},
         DecodeCase{"KittyShiftLetter", ESC "[97;2u", {C('A')}},
         DecodeCase{"KittyCapsLockLetter", ESC "[97;65u", {C('A')}},
@@ -355,7 +376,8 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"ModifyOtherKeysCtrlA", ESC "[27;5;97~", {C(1)}},
         DecodeCase{"ModifyOtherKeysCtrlShiftA", ESC "[27;6;65~", {C(1)}},
         DecodeCase{"ModifyOtherKeysAltA", ESC "[27;3;97~", {X(30)}},
-        DecodeCase{"ModifyOtherKeysCtrlEnter", ESC "[27;5;13~", {C(13)}},
+        DecodeCase{"ModifyOtherKeysCtrlEnter", ESC "[27;5;13~", {C(10)}},
+        DecodeCase{"ModifyOtherKeysCtrlBackspace", ESC "[27;5;127~", {C(127)}},
         DecodeCase{"ModifyOtherKeysShiftTab", ESC "[27;2;9~", {X(15)}},
         DecodeCase{"ModifyOtherKeysAltEsc", ESC "[27;3;27~", {X(1)}},
         DecodeCase{"ModifyOtherKeysOtherFirstNumberDropped", ESC "[28;5;99~x", {C('x')}}),
@@ -523,10 +545,10 @@ TEST(KeyDecoderDeadlineTest, OverlongSequenceStillHasADeadline) {
 
 // Every scan code a PC key in the key list has: nothing else may ever come out.
 std::set<int> KnownScanCodes() {
-  // Alt with punctuation, Enter, Backspace and Tab among them (14, 26..28, 39..41, 43,
-  // 51..53, 130, 131, 165).
-  std::set<int> codes = {14, 15, 43, 71,  72,  73,  75,  77,  79, 80,
-                         81, 82, 83, 130, 131, 132, 155, 157, 165};
+  // Ctrl-2 (3); Alt with punctuation, Enter, Backspace and Tab among them (14, 26..28,
+  // 39..41, 43, 51..53, 130, 131, 165).
+  std::set<int> codes = {3,  14, 15, 43, 71,  72,  73,  75,  77,  79,
+                         80, 81, 82, 83, 130, 131, 132, 155, 157, 165};
   const std::pair<int, int> ranges[] = {{16, 28},   {30, 41},   {44, 53},   {59, 68},
                                         {84, 113},  {115, 119}, {120, 129}, {133, 141},
                                         {145, 147}, {151, 153}, {159, 163}};

@@ -11,8 +11,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -237,6 +239,8 @@ class Backend : public Pty {
     Output();
   }
   void TearDown() override {
+    // The answer the end would otherwise wait for, as a terminal gives it.
+    if (master_ >= 0) Type("\x1b[2;2R");
     backend_.reset();
     session_.reset();
     Pty::TearDown();
@@ -252,6 +256,106 @@ class Backend : public Pty {
   std::optional<TerminalSession> session_;
   std::optional<TerminalBackend> backend_;
 };
+
+// What the shell would read next from the terminal at `fd`, once `marker`, typed after
+// everything else, has come through.
+std::string ReadUpTo(int fd, char marker) {
+  std::string read_so_far;
+  pollfd readable{fd, POLLIN, 0};
+  while (!read_so_far.ends_with(marker) && poll(&readable, 1, 5000) > 0) {
+    char buffer[256];
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n <= 0) break;
+    read_so_far.append(buffer, static_cast<std::size_t>(n));
+  }
+  return read_so_far;
+}
+
+// A program broken off right after its start, on a terminal that answers its questions
+// only then: the end takes the answers in, so none is left for the shell.
+TEST_F(Pty, AnswersThatComeAfterABreakAtTheStartAreNotLeftForTheShell) {
+  std::optional<TerminalSession> session(std::in_place, slave_, slave_);
+  std::optional<TerminalBackend> backend(std::in_place, *session);
+  const std::string asked = Output();
+  ASSERT_GT(asked.find(kAskGlyphWidth), asked.find(kAskRepeat)) << "the cursor question goes last";
+  std::thread terminal([this] {
+    std::this_thread::sleep_for(30ms);  // the terminal's delay in answering
+    Type("\x1b[?7;1$y\x1b[?2026;2$y\x1bP1+r726570=00\x1b\\\x1b[2;2R");
+  });
+  session->SignalBreak();  // Ctrl-C
+  backend.reset();
+  terminal.join();
+  Type("z");
+  EXPECT_EQ(ReadUpTo(slave_, 'z'), "z")
+      << "the answers were taken before the terminal was given back";
+  session.reset();
+}
+
+// Enter typed before the start went through the terminal's modes as found, which made it
+// LF; once raw, a typed LF (Ctrl-J) is code 10 as on the PC.
+TEST_F(Pty, EnterTypedBeforeRawModeIsEnter) {
+  Type("v\r");
+  pollfd line{slave_, POLLIN, 0};
+  ASSERT_EQ(poll(&line, 1, 5000), 1) << "the typed line reached the terminal";
+  std::optional<TerminalSession> session(std::in_place, slave_, slave_);
+  std::optional<TerminalBackend> backend(std::in_place, *session);
+  KeyQueue queue;
+  backend->ConnectKeys(&queue);
+  Type("\n\x1b[2;2R");
+  std::vector<KeyEvent> keys;
+  const Micros give_up = backend->Now() + 5'000 * kMicrosPerMilli;
+  while (keys.size() < 3 && backend->Now() < give_up) {
+    WaitLoop(*backend, queue, give_up, true);
+    for (const KeyEvent& key : Drain(queue)) keys.push_back(key);
+  }
+  EXPECT_EQ(keys, (std::vector{KeyEvent::Code('v'), KeyEvent::Code(13), KeyEvent::Code(10)}));
+  backend.reset();
+  session.reset();
+}
+
+// How far apart two readings of the time of day are, in hundredths, across midnight too.
+int HundredthsApart(const TimeOfDay& a, const TimeOfDay& b) {
+  const int apart = std::abs(HundredthsSinceMidnight(a) - HundredthsSinceMidnight(b));
+  return std::min(apart, kHundredthsPerDay - apart);
+}
+
+// The time of day is the wall clock's at the start, and does not jump when the wall clock
+// does: here the local time moves an hour on, as at a daylight saving change.
+TEST_F(Pty, TheTimeOfDayIsNotThrownByAChangeOfTheWallClock) {
+  const char* found = std::getenv("TZ");
+  const std::optional<std::string> tz = found ? std::optional<std::string>(found) : std::nullopt;
+  setenv("TZ", "UTC0", 1);
+  tzset();
+  std::optional<TerminalSession> session(std::in_place, slave_, slave_);
+  std::optional<TerminalBackend> backend(std::in_place, *session);
+  EXPECT_LE(HundredthsApart(backend->ReadTimeOfDay(), LocalTimeOfDay()), 100);
+  setenv("TZ", "XST-1", 1);
+  tzset();
+  const TimeOfDay read = backend->ReadTimeOfDay();
+  const TimeOfDay wall = LocalTimeOfDay();
+  if (tz) {
+    setenv("TZ", tz->c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  tzset();
+  EXPECT_GE(HundredthsApart(read, wall), 360000 - 100) << "the wall clock went an hour on";
+  Type("\x1b[2;2R");
+  backend.reset();
+  session.reset();
+}
+
+TEST_F(Pty, ATerminalThatNeverAnswersDelaysTheEndOnlyByThePatience) {
+  std::optional<TerminalSession> session(std::in_place, slave_, slave_);
+  std::optional<TerminalBackend> backend(std::in_place, *session);
+  session->SignalBreak();
+  const auto start = std::chrono::steady_clock::now();
+  backend.reset();
+  const auto waited = std::chrono::steady_clock::now() - start;
+  // The patience and a scheduling allowance: bounded, not a speed target.
+  EXPECT_LT(waited, std::chrono::microseconds(TerminalBackend::kAnswerPatienceAtEnd) + 400ms);
+  session.reset();
+}
 
 // The session asked how autowrap was found; its answer, read among the keys, reaches the
 // session and not the backend's own questions, and the restore follows it.
@@ -382,7 +486,8 @@ TEST_F(Backend, RepeatStartsWithTheTerminalsAnswer) {
   for (int column = 1; column <= 30; ++column) frame.at(column, 3).code = 0xB1;
   backend_->Present(frame);
   EXPECT_EQ(Output().find("\x1b[29b"), std::string::npos) << "no REP before the terminal has it";
-  Type("\x1bP1+r726570=00\x1b\\");
+  // kitty's answer, as it sends it.
+  Type("\x1bP1+r726570=25703125635c455b257032257b317d252d256462\x1b\\");
   EXPECT_TRUE(Keys(backend_->Now() + 50 * kMicrosPerMilli).empty()) << "the answer is no key";
   for (int column = 1; column <= 30; ++column) frame.at(column, 4).code = 0xB1;
   backend_->Present(frame);

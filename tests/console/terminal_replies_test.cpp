@@ -55,13 +55,34 @@ TEST(TerminalReplies, ReplyIsNeverAKeyHoweverItIsSplit) {
       {"Shift-F3 when nothing was asked", ESC "[1;2R", false, {KeyEvent::Extended(86)}},
       {"mode report", ESC "[?2026;2$y", false, {Mode(2026, 2)}},
       {"autowrap report", ESC "[?7;1$y", false, {Mode(7, 1)}},
+      // An Esc typed just before the terminal answered is read with the answer.
+      {"Esc typed before the cursor report",
+       ESC ESC "[2;3R",
+       true,
+       {KeyEvent::Code(27), Position(2, 3)}},
+      {"Esc typed before a mode report",
+       ESC ESC "[?7;1$y",
+       false,
+       {KeyEvent::Code(27), Mode(7, 1)}},
       {"mode report and cursor report",
        ESC "[?7;2$y" ESC "[2;2R",
        true,
        {Mode(7, 2), Position(2, 2)}},
-      // XTGETTCAP's answers to the question for `rep`: xterm's with the value, one
-      // without, one ended by BEL, the 8-bit forms, and the name in capitals.
+      // XTGETTCAP's answers to the question for `rep`: kitty's and foot's as they send
+      // them, another value, one without the value, one ended by BEL, the 8-bit forms.
+      {"kitty has REP",
+       ESC "P1+r726570=25703125635c455b257032257b317d252d256462" ESC "\\",
+       false,
+       {Repeat()}},
+      {"foot has REP",
+       ESC "P1+r726570=25703125635C455B257032257B317D252D256462" ESC "\\",
+       false,
+       {Repeat()}},
       {"has REP", ESC "P1+r726570=256370253264255C455B25703225" ESC "\\", false, {Repeat()}},
+      {"has REP, a long value",
+       ESC "P1+r726570=" + std::string(240, '5') + ESC "\\",
+       false,
+       {Repeat()}},
       {"has REP, no value", ESC "P1+r726570" ESC "\\", false, {Repeat()}},
       {"has REP, ended by BEL", ESC "P1+r726570=00\a", false, {Repeat()}},
       {"has REP, 8-bit",
@@ -79,14 +100,16 @@ TEST(TerminalReplies, ReplyIsNeverAKeyHoweverItIsSplit) {
        false,
        {KeyEvent::Code('a'), Repeat(), KeyEvent::Code('b')}},
       // No REP: the terminal says so, answers of another name, another DCS, a string
-      // that is not a DCS, an answer cut short by an ESC, and one too long to be ours.
+      // that is not a DCS, an answer cut short by an ESC, a value that is no hex, and one
+      // too long to be ours.
       {"has no REP", ESC "P0+r726570" ESC "\\", false, {}},
       {"another capability", ESC "P1+r636F6C6F7273=323536" ESC "\\", false, {}},
       {"a longer name", ESC "P1+r72657070" ESC "\\", false, {}},
       {"DECRQSS answer", ESC "P1$r0m" ESC "\\", false, {}},
       {"OSC that says the same", ESC "]1+r726570" ESC "\\", false, {}},
       {"cut short by an ESC", ESC "P1+r726570" ESC "[A", false, {KeyEvent::Extended(72)}},
-      {"too long", ESC "P1+r726570=" + std::string(60, '0') + ESC "\\", false, {}},
+      {"value no hex", ESC "P1+r726570=2570x1" ESC "\\", false, {}},
+      {"too long", ESC "P1+r726570=" + std::string(300, '0') + ESC "\\", false, {}},
   };
   for (const auto& c : cases) {
     for (std::size_t split = 0; split < c.bytes.size(); ++split) {

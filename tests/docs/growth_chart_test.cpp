@@ -1,4 +1,4 @@
-// The growth chart in the README must be what sort_growth draws today: the counts of
+// The growth chart in docs/lab.md must be what sort_growth draws today: the counts of
 // correct versions of the five methods and of the four reference methods on "Véletlennel",
 // drawn again and compared byte for byte with the committed file (times are left out of
 // this one chart: they differ from machine to machine).
@@ -37,7 +37,7 @@ std::string DrawChart() {
   return SeriesChart(rows, kRandomFill, false);
 }
 
-TEST(GrowthChartTest, TheReadmeChartIsWhatTheToolDrawsNow) {
+TEST(GrowthChartTest, TheLabGuideChartIsWhatTheToolDrawsNow) {
   const std::filesystem::path committed = std::filesystem::path(CHARTS_DIR) / "growth-random.svg";
   const std::string fresh = DrawChart();
   if (ReadFile(committed) != fresh) {

@@ -56,7 +56,11 @@ INSTANTIATE_TEST_SUITE_P(
         FamilyCase{"RxvtCtrlF9", "\x1b[20^", "fill menu"},
         FamilyCase{"XtermAltF9", "\x1b[20;3~", "size prompt"},
         FamilyCase{"RxvtAltF9", "\x1b\x1b[20~", "size prompt"},
-        FamilyCase{"Insert", "\x1b[2~", "sort menu"}),
+        FamilyCase{"Insert", "\x1b[2~", "sort menu"},
+        // st's edit keys in its normal keypad mode: Insert as IRM's set; Ctrl-Delete as a
+        // bare DL, taken whole though an X10 mouse report starts the same.
+        FamilyCase{"StInsert", "\x1b[4h", "sort menu"},
+        FamilyCase{"StCtrlDelete", "\x1b[M\x1b[B", "main menu, second item highlighted"}),
     [](const ::testing::TestParamInfo<FamilyCase>& tc) { return tc.param.name; });
 
 }  // namespace

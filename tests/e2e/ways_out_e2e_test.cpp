@@ -13,6 +13,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <tuple>
 
 #include "tests/e2e/journey_screens.h"
@@ -470,6 +471,32 @@ TEST(WaysOut, WithoutATerminalTheProgramSaysSoAndDrawsNothing) {
       EXPECT_EQ(terminal.RawOutput().find('\x1b'), std::string::npos)
           << "nothing drawn, no mode touched";
     }
+  }
+}
+
+// A program broken off right after its start, on a terminal whose answers to the start's
+// questions come only after that: the program takes them in before it gives the terminal
+// back, and the shell after it reads nothing it did not type.
+TEST(WaysOut, AnswersComingAfterAQuickEndAreNotLeftForTheShell) {
+  for (const Program& program : kPrograms) {
+    SCOPED_TRACE(program.name);
+    // The shell ignores Ctrl-C (the program does not: it overrules an inherited ignore),
+    // then reads what is left on the terminal for a fifth of a second.
+    PtyTerminal terminal({"/bin/sh", "-c",
+                          std::string("trap '' INT; ") + program.path +
+                              "; stty -icanon -echo min 0 time 2;"
+                              " printf 'left:'; od -An -c | tr -d ' \\n'; printf ':end'"});
+    terminal.HoldReplies();
+    ASSERT_TRUE(terminal.WaitUntil(program.first_screen, kPatience)) << terminal.Screen();
+    terminal.Send("\x03");
+    // The answers of a terminal far away, after the break.
+    std::this_thread::sleep_for(20ms);
+    terminal.ReleaseReplies();
+    ASSERT_TRUE(
+        terminal.WaitUntil([](const PtyTerminal& t) { return ScreenHas(t, ":end"); }, kPatience))
+        << terminal.Screen();
+    EXPECT_TRUE(ScreenHas(terminal, "left::end")) << terminal.Screen();
+    EXPECT_EQ(terminal.WaitForExit(kPatience), 0);
   }
 }
 

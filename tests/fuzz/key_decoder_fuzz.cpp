@@ -37,7 +37,7 @@ void CheckKeys(const std::vector<InputEvent>& events) {
       case KeyEvent::Kind::kCode:
         Require(key.code != 0, "a one-code key with code 0");
         Require(key.code != 3, "Ctrl-C as a code instead of a break");
-        Require(key.code != 0x7F, "DEL as a code (a PC's Backspace is 8)");
+        // 127 is no DEL byte (that is Backspace, 8) but Ctrl-Backspace, from a protocol.
         break;
       case KeyEvent::Kind::kExtended:
         Require(fuzz::IsPcScanCode(key.code), "an extended key with a scan code no PC gives");

@@ -52,8 +52,8 @@ const std::vector<std::uint8_t>& AllScanCodes() {
       if (const auto code = pc::AltKeyScanCode(static_cast<char>(c))) given.set(*code);
     }
     // The enhanced keyboard's own codes for keys that otherwise type a control code:
-    // Alt-Esc, Alt-Backspace, Shift-Tab, Alt-Enter and Alt-Tab.
-    for (const int code : {1, 14, 15, 28, 165}) given.set(static_cast<std::size_t>(code));
+    // Alt-Esc, Alt-Backspace, Shift-Tab, Alt-Enter and Alt-Tab; and Ctrl-2's 3.
+    for (const int code : {1, 3, 14, 15, 28, 165}) given.set(static_cast<std::size_t>(code));
     std::vector<std::uint8_t> out;
     for (std::size_t code = 0; code < given.size(); ++code) {
       if (given.test(code)) out.push_back(static_cast<std::uint8_t>(code));

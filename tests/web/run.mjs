@@ -7,7 +7,7 @@ import { resolve, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
-import { fileJourneys } from './journey_files.mjs';
+import { fileJourneys, useBuild } from './journey_files.mjs';
 import { journeys as pageJourneys } from './journeys.mjs';
 import { ProgramPage } from './program_page.mjs';
 import { serveFolder } from '../../tools/web_server/server.mjs';
@@ -34,6 +34,7 @@ const { values: options } = parseArgs({
   },
 });
 const build = resolve(options.build);
+useBuild(build);
 const server = await serveFolder(join(build, 'site'));
 
 function urlOf(page) {

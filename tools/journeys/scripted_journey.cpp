@@ -21,7 +21,7 @@ namespace {
 using console::Micros;
 
 // How long a journey waits on the virtual clock for a screen, or for the program's end.
-constexpr std::int64_t kPatienceMs = 30 * 60 * 1000;
+constexpr std::int64_t kPatienceMs = std::int64_t{30} * 60 * 1000;
 
 // Thrown through the program once the journey has taken its last step.
 struct JourneyOver {};

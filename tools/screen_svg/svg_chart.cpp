@@ -65,6 +65,14 @@ std::string PowerLabel(double value) {
   return "1e" + std::to_string(exponent);
 }
 
+// One light grey line of a panel's grid, from (x1, y1) to (x2, y2).
+void AppendGridLine(std::string& out, std::string_view x1, std::string_view y1, std::string_view x2,
+                    std::string_view y2) {
+  out.append("<line x1=\"").append(x1).append("\" y1=\"").append(y1);
+  out.append("\" x2=\"").append(x2).append("\" y2=\"").append(y2);
+  out.append("\" stroke=\"#dddddd\"/>\n");
+}
+
 void AppendPanel(std::string& out, const ChartPanel& panel, int left) {
   double xLow = 1e300, xHigh = 0, yLow = 1e300, yHigh = 0;
   for (const ChartSeries& s : panel.series) {
@@ -87,15 +95,13 @@ void AppendPanel(std::string& out, const ChartPanel& panel, int left) {
          "\" fill=\"none\" stroke=\"#000000\"/>\n";
   for (double v = xs.low; v <= xs.high * 1.001; v *= 10) {
     const std::string x = Fixed(left + Scaled(v, xs, kPanelWidth));
-    out += "<line x1=\"" + x + "\" y1=\"" + std::to_string(top) + "\" x2=\"" + x + "\" y2=\"" +
-           std::to_string(top + kPanelHeight) + "\" stroke=\"#dddddd\"/>\n";
+    AppendGridLine(out, x, std::to_string(top), x, std::to_string(top + kPanelHeight));
     out += "<text x=\"" + x + "\" y=\"" + std::to_string(top + kPanelHeight + 16) +
            "\" text-anchor=\"middle\">" + PowerLabel(v) + "</text>\n";
   }
   for (double v = ys.low; v <= ys.high * 1.001; v *= 10) {
     const std::string y = Fixed(top + kPanelHeight - Scaled(v, ys, kPanelHeight));
-    out += "<line x1=\"" + std::to_string(left) + "\" y1=\"" + y + "\" x2=\"" +
-           std::to_string(left + kPanelWidth) + "\" y2=\"" + y + "\" stroke=\"#dddddd\"/>\n";
+    AppendGridLine(out, std::to_string(left), y, std::to_string(left + kPanelWidth), y);
     out += "<text x=\"" + std::to_string(left - 4) + "\" y=\"" + y +
            "\" text-anchor=\"end\" dominant-baseline=\"middle\">" + PowerLabel(v) + "</text>\n";
   }

@@ -87,8 +87,12 @@ void AppendGlyphs(std::string& out, const Frame& frame, int row) {
       AppendEscaped(glyphs, console::kCp437ToUnicode[frame.at(column, row).code]);
       ++column;
     }
-    out += "<text class=\"f" + Number(colour) + "\" x=\"" + xs + "\" y=\"" +
-           Number((row - 1) * kCellHeight + kBaseline) + "\">" + glyphs + "</text>\n";
+    // Appended piece by piece: the run's positions and glyphs are copied once, into `out`.
+    out += "<text class=\"f" + Number(colour) + "\" x=\"";
+    out += xs;
+    out += "\" y=\"" + Number((row - 1) * kCellHeight + kBaseline) + "\">";
+    out += glyphs;
+    out += "</text>\n";
   }
 }
 

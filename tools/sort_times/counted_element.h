@@ -27,6 +27,8 @@ class CountedElement {
   CountedElement(const CountedElement& other) : value_(other.value_), tally_(other.tally_) {
     CountMove();
   }
+  // Safe on itself (plain members), and `a = a` in a sort is a move like any other.
+  // NOLINTNEXTLINE(bugprone-unhandled-self-assignment)
   CountedElement& operator=(const CountedElement& other) {
     value_ = other.value_;
     if (tally_ == nullptr) tally_ = other.tally_;

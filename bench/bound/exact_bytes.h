@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "bench/lower_bound.h"
+#include "bench/bound/lower_bound.h"
 
 namespace bench {
 

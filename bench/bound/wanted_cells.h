@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "bench/lower_bound.h"
+#include "bench/bound/lower_bound.h"
 
 namespace bench {
 

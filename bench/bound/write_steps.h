@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "bench/lower_bound.h"
-#include "bench/wanted_cells.h"
+#include "bench/bound/lower_bound.h"
+#include "bench/bound/wanted_cells.h"
 
 namespace bench {
 

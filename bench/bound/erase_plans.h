@@ -22,7 +22,7 @@
 
 #include <cstdint>
 
-#include "bench/lower_bound.h"
+#include "bench/bound/lower_bound.h"
 
 namespace bench {
 

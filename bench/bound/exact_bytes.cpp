@@ -1,4 +1,4 @@
-#include "bench/exact_bytes.h"
+#include "bench/bound/exact_bytes.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "bench/erase_plans.h"
+#include "bench/bound/erase_plans.h"
 
 #include <algorithm>
 #include <bit>

@@ -24,8 +24,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "bench/lower_bound.h"
-#include "bench/wanted_cells.h"
+#include "bench/bound/lower_bound.h"
+#include "bench/bound/wanted_cells.h"
 
 namespace bench {
 

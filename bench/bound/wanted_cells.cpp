@@ -1,4 +1,4 @@
-#include "bench/wanted_cells.h"
+#include "bench/bound/wanted_cells.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,12 +1,12 @@
-#include "bench/assignment_bound.h"
+#include "bench/bound/assignment_bound.h"
 
 #include <algorithm>
 #include <limits>
 #include <utility>
 #include <vector>
 
-#include "bench/wanted_cells.h"
-#include "bench/write_steps.h"
+#include "bench/bound/wanted_cells.h"
+#include "bench/bound/write_steps.h"
 
 namespace bench {
 namespace {

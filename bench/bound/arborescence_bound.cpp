@@ -1,11 +1,11 @@
-#include "bench/arborescence_bound.h"
+#include "bench/bound/arborescence_bound.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
 
-#include "bench/write_steps.h"
+#include "bench/bound/write_steps.h"
 
 namespace bench {
 namespace {

@@ -1,13 +1,13 @@
-#include "bench/lower_bound.h"
+#include "bench/bound/lower_bound.h"
 
 #include <algorithm>
 #include <array>
 #include <limits>
 
-#include "bench/arborescence_bound.h"
-#include "bench/assignment_bound.h"
-#include "bench/erase_plans.h"
-#include "bench/tour_bound.h"
+#include "bench/bound/arborescence_bound.h"
+#include "bench/bound/assignment_bound.h"
+#include "bench/bound/erase_plans.h"
+#include "bench/bound/tour_bound.h"
 #include "console/cp437.h"
 #include "console/terminal/pen.h"
 #include "console/terminal/renderer.h"

@@ -1,4 +1,4 @@
-#include "bench/write_steps.h"
+#include "bench/bound/write_steps.h"
 
 #include <algorithm>
 #include <utility>

@@ -13,7 +13,8 @@
 // byte, in any pen), except for the one stroke that starts from the cursor as it stands
 // and the one the final move leaves from, which are costed exactly. ED is a prefix and a
 // suffix of the screen erased; rows it covers in part may be counted erased or not, cell by
-// cell. tests/bench/lower_bound_test.cpp checks the bound against an exhaustive search.
+// cell. tests/bench/lower_bound_exhaustive_test.cpp checks the bound against an exhaustive
+// search.
 #pragma once
 
 #include <cstddef>

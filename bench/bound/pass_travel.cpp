@@ -1,11 +1,11 @@
-#include "bench/pass_travel.h"
+#include "bench/bound/pass_travel.h"
 
 #include <functional>
 #include <limits>
 #include <queue>
 #include <utility>
 
-#include "bench/lower_bound.h"
+#include "bench/bound/lower_bound.h"
 
 namespace bench {
 

@@ -1,12 +1,12 @@
-#include "bench/tour_bound.h"
+#include "bench/bound/tour_bound.h"
 
 #include <algorithm>
 #include <limits>
 #include <utility>
 #include <vector>
 
-#include "bench/pass_travel.h"
-#include "bench/wanted_cells.h"
+#include "bench/bound/pass_travel.h"
+#include "bench/bound/wanted_cells.h"
 
 namespace bench {
 namespace {
