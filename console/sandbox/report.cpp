@@ -1,8 +1,8 @@
 // The reporting half of the sandbox, alone in its file: it goes into the runner program,
 // which is linked statically and needs nothing of libseccomp.
-#include <signal.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <new>

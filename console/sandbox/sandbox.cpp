@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <grp.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -11,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -40,7 +40,7 @@ void CloseFrom(int first) {
   rlimit open{};
   getrlimit(RLIMIT_NOFILE, &open);
   const rlim_t last = std::min<rlim_t>(open.rlim_cur, 1 << 16);
-  for (rlim_t fd = static_cast<rlim_t>(first); fd < last; ++fd) close(static_cast<int>(fd));
+  for (auto fd = static_cast<rlim_t>(first); fd < last; ++fd) close(static_cast<int>(fd));
 }
 
 // Descriptor i becomes keep[i]; every other one is closed.
@@ -308,6 +308,7 @@ void ContainAndExec(const Options& options, const std::vector<std::string>& args
   fcntl(fd, F_SETFD, FD_CLOEXEC);
   std::vector<char*> argv;
   std::vector<std::string> copies = args;
+  argv.reserve(copies.size() + 1);
   for (std::string& arg : copies) argv.push_back(arg.data());
   argv.push_back(nullptr);
   char* no_env[] = {nullptr};
@@ -317,6 +318,7 @@ void ContainAndExec(const Options& options, const std::vector<std::string>& args
   std::random_device random;
   const std::uintptr_t page = 4096;
   const std::uintptr_t at = (0x100000000ull + (std::uintptr_t{random()} << 12)) & ~(page - 1);
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): an address of its own choosing, on purpose.
   void* region = mmap(reinterpret_cast<void*>(at), page, PROT_READ | PROT_WRITE,
                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
   if (region == MAP_FAILED) return Failed("mmap");

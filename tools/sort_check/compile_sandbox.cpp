@@ -1,13 +1,13 @@
 #include "tools/sort_check/compile_sandbox.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -121,6 +121,7 @@ bool Run(const std::vector<std::string>& args) {
     SetLimit(RLIMIT_FSIZE, kCompilerFileBytes);
     std::vector<char*> argv;
     std::vector<std::string> copies = args;
+    argv.reserve(copies.size() + 1);
     for (std::string& arg : copies) argv.push_back(arg.data());
     argv.push_back(nullptr);
     char path[] = "PATH=/usr/bin:/bin";
@@ -332,6 +333,7 @@ bool NamespacesWork() {
   setsid();
   // Each kept descriptor to its number; the rest closed (no terminal, nothing inherited).
   std::vector<int> copies;
+  copies.reserve(fds.size());
   for (const int fd : fds) copies.push_back(fcntl(fd, F_DUPFD_CLOEXEC, kKeptFds + 8));
   for (int i = 0; i < kKeptFds; ++i) dup2(copies[static_cast<std::size_t>(i)], i);
 #if defined(__linux__) && defined(SYS_close_range)
@@ -454,14 +456,12 @@ Build BuildRunner(const std::string& studentText, const std::string& shownName,
                folder + "/student.h", shownName),
       true);
   build.preprocessed = ReadUpTo(preprocessed, kPreprocessedBytes);
-  if (pid < 0) {
+  if (pid < 0 || (ended && WIFEXITED(status) && WEXITSTATUS(status) >= 3)) {
     build.status = Build::Status::kNotStarted;
   } else if (!ended) {
     build.status = Build::Status::kTimedOut;
   } else if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
     build.status = Build::Status::kBuilt;
-  } else if (WIFEXITED(status) && WEXITSTATUS(status) >= 3) {
-    build.status = Build::Status::kNotStarted;
   } else {
     build.status = Build::Status::kFailed;
   }

@@ -60,13 +60,13 @@ MethodResult CheckMethodInRunner(int program, int method, const RunSettings& set
   const double inAll = settings.runSeconds * static_cast<double>(cases.size());
   console::CallOutput printed;
   MethodRunner runner(program, method, RunnerLimits(inAll), printed);
-  for (std::size_t k = 0; k < cases.size(); ++k) {
-    const WorkData guarded = Guarded(CaseData(cases[k], settings.seed));
+  for (const CheckCase& c : cases) {
+    const WorkData guarded = Guarded(CaseData(c, settings.seed));
     console::Micros deadline = console::MonotonicMicros() + Micros(settings.runSeconds);
     const bool budget = settings.budgetEnd != 0 && settings.budgetEnd < deadline;
     if (budget) deadline = settings.budgetEnd;
-    const RunReply reply = runner.Run(guarded, cases[k].n, false, 1, deadline);
-    const std::string on = " on " + CaseText(cases[k]);
+    const RunReply reply = runner.Run(guarded, c.n, false, 1, deadline);
+    const std::string on = " on " + CaseText(c);
     ++result.runs;
     switch (reply.status) {
       case RunReply::Status::kDone:
@@ -87,18 +87,21 @@ MethodResult CheckMethodInRunner(int program, int method, const RunSettings& set
         if (end.refused) {
           result.verdict = Verdict::kRefused;
           result.tried = end.words;
-          result.firstFailure = "stopped: it " + end.words + on + evidence;
+          result.firstFailure = "stopped: it " + end.words;
+          result.firstFailure += on;
+          result.firstFailure += evidence;
         } else {
           result.verdict = Verdict::kCrashed;
-          result.firstFailure = "crashed (" + end.words + ")" + on + evidence;
+          result.firstFailure = "crashed (" + end.words + ")";
+          result.firstFailure += on;
+          result.firstFailure += evidence;
         }
         return result;
       }
     }
     const std::string fault = JudgeRun(guarded, reply.work);
     if (fault.empty()) continue;
-    if (result.failedRuns++ == 0)
-      result.firstFailure = "filled " + CaseText(cases[k]) + ": " + fault;
+    if (result.failedRuns++ == 0) result.firstFailure = "filled " + CaseText(c) + ": " + fault;
   }
   result.verdict = result.failedRuns == 0 ? Verdict::kSorts : Verdict::kFails;
   return result;

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cmath>
+
 namespace sorttimes {
 
 Progress::Progress(std::FILE* stream, int total)
@@ -13,7 +15,7 @@ void Progress::Show(const std::string& what, int done) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
   std::string left = "working out the time left";
   if (done > 0) {
-    const int seconds = static_cast<int>(elapsed / done * (total_ - done) + 0.5);
+    const auto seconds = static_cast<int>(std::lround(elapsed / done * (total_ - done)));
     left = "about " + std::to_string(seconds / 60) + " min " + std::to_string(seconds % 60) +
            " s left";
   }

@@ -37,7 +37,7 @@ std::string Why(sortcheck::MethodRunner& runner, const sortcheck::RunReply& repl
 
 }  // namespace
 
-Times TimesOf(std::vector<double> micros) {
+Times TimesOf(const std::vector<double>& micros) {
   if (micros.empty()) return {};
   return {Percentile(micros, 0.5), Percentile(micros, 0.25), Percentile(micros, 0.75)};
 }

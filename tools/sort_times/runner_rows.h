@@ -35,6 +35,6 @@ class RunnerRows {
 };
 
 // The median and middle half of `micros`.
-Times TimesOf(std::vector<double> micros);
+Times TimesOf(const std::vector<double>& micros);
 
 }  // namespace sorttimes
