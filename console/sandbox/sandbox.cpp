@@ -315,12 +315,20 @@ void ContainAndExec(const Options& options, const std::vector<std::string>& args
 #ifdef SANDBOX_HAS_SECCOMP
   // The empty path the start is let through with, at an address drawn here: after the
   // start nothing in the process knows it, so a second start is refused.
+  // A few draws, for a place that is free (a sanitizer reserves much of the space), then
+  // wherever the system puts it.
   std::random_device random;
   const std::uintptr_t page = 4096;
-  const std::uintptr_t at = (0x100000000ull + (std::uintptr_t{random()} << 12)) & ~(page - 1);
-  // NOLINTNEXTLINE(performance-no-int-to-ptr): an address of its own choosing, on purpose.
-  void* region = mmap(reinterpret_cast<void*>(at), page, PROT_READ | PROT_WRITE,
-                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+  void* region = MAP_FAILED;
+  for (int draw = 0; draw < 16 && region == MAP_FAILED; ++draw) {
+    const std::uintptr_t at = (0x100000000ull + (std::uintptr_t{random()} << 12)) & ~(page - 1);
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): an address of its own choosing, on purpose.
+    region = mmap(reinterpret_cast<void*>(at), page, PROT_READ | PROT_WRITE,
+                  MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+  }
+  if (region == MAP_FAILED) {
+    region = mmap(nullptr, page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  }
   if (region == MAP_FAILED) return Failed("mmap");
   const char* empty = static_cast<const char*>(region);
   if (!LoadFilter(fd, empty, options.limits)) return Failed("filter");
@@ -330,8 +338,11 @@ void ContainAndExec(const Options& options, const std::vector<std::string>& args
   SetLimits(options.limits);
   syscall(SYS_execveat, fd, "", argv.data(), no_env, AT_EMPTY_PATH);
 #else
-  SetLimits(options.limits);
-  fexecve(fd, argv.data(), no_env);
+  // No start from a descriptor here (macOS has no fexecve): the runner is not started.
+  (void)fd;
+  (void)no_env;
+  errno = ENOSYS;
+  Failed("no way to start a program from a descriptor on this system");
 #endif
 }
 

@@ -118,9 +118,9 @@ TEST(SortCheckHostile, EveryHostileFileGetsItsVerdictAndLeavesNothingBehind) {
 
   std::vector<std::string> args{SORT_CHECK_PATH,
                                 "--time-limit",
-                                "0.5",
-                                "--budget",
                                 "2",
+                                "--budget",
+                                "4",
                                 "--compile-limit",
                                 "3",
                                 "--seed",

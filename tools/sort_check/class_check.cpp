@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "console/terminal/input_wait.h"
+#include "console/terminal/sanitized.h"
 #include "console/visible_text.h"
 #include "tools/sort_check/method_source.h"
 #include "tools/sort_check/runner_check.h"
@@ -118,7 +119,7 @@ StudentResult CheckStudent(const std::string& file, const ClassSettings& setting
     case Build::Status::kTimedOut:
       student.problem = "compile too long";
       out << "does not compile: the compiler did not finish within " << settings.compile.seconds
-          << " s" << FirstLines(build.messages, 8) << "\n\n";
+          << " s of processor time" << FirstLines(build.messages, 8) << "\n\n";
       break;
     case Build::Status::kNotStarted:
       student.problem = "not built";
@@ -176,8 +177,13 @@ std::vector<StudentResult> CheckClass(const std::vector<std::string>& files,
     }
   };
   std::vector<std::thread> workers;
-  const std::size_t count =
+  std::size_t count =
       std::min<std::size_t>(files.size(), static_cast<std::size_t>(std::max(1, settings.jobs)));
+#ifdef CONSOLE_SANITIZED
+  // A sanitizer's allocator may be held by one thread as another forks, and the child then
+  // waits on it for ever: one student at a time.
+  count = 1;
+#endif
   for (std::size_t w = 0; w < count; ++w) workers.emplace_back(work);
   for (std::size_t shown = 0; shown < files.size(); ++shown) {
     std::unique_lock<std::mutex> lock(mutex);

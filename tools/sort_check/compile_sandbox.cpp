@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -114,11 +115,11 @@ void SetLimit(int resource, rlim_t value) {
   setrlimit(resource, &limit);
 }
 
-// Runs `args` and waits; true when it ended with 0.
-bool Run(const std::vector<std::string>& args) {
+// Runs `args` and waits; true when it ended with 0. The memory limit is the compiler's
+// only (this process may be a sanitizer's, with vast reservations).
+bool Run(const std::vector<std::string>& args, const CompileLimits& limits) {
   const pid_t child = fork();
   if (child == 0) {
-    SetLimit(RLIMIT_FSIZE, kCompilerFileBytes);
     std::vector<char*> argv;
     std::vector<std::string> copies = args;
     argv.reserve(copies.size() + 1);
@@ -128,6 +129,12 @@ bool Run(const std::vector<std::string>& args) {
     char lang[] = "LC_ALL=C";
     char tmp[] = "TMPDIR=.";
     char* env[] = {path, lang, tmp, nullptr};
+    // Last, with nothing more to allocate here.
+    SetLimit(RLIMIT_FSIZE, kCompilerFileBytes);
+    SetLimit(RLIMIT_AS, static_cast<rlim_t>(limits.memoryBytes));
+    const auto seconds = static_cast<rlim_t>(std::ceil(limits.seconds));
+    rlimit cpu{seconds, seconds + 1};
+    setrlimit(RLIMIT_CPU, &cpu);
     execve(argv[0], argv.data(), env);
     _exit(127);
   }
@@ -172,11 +179,27 @@ std::vector<std::string> CompileArgs(const BuildSetup& setup, const View& view) 
 
 // In the build's folder (the current one): the file in, both compiler runs, the results
 // out. The exit code says whether the runner was built.
-[[noreturn]] void BuildHere(const BuildSetup& setup, const View& view) {
+// The processor time the compiler's processes have used so far, in seconds.
+double CompilerSeconds() {
+  rusage used{};
+  getrusage(RUSAGE_CHILDREN, &used);
+  return static_cast<double>(used.ru_utime.tv_sec + used.ru_stime.tv_sec) +
+         static_cast<double>(used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1e6;
+}
+
+// Exit codes of the build's first process past 0 (built) and 1 (does not compile).
+constexpr int kTooLongCode = 2;
+constexpr int kNotStartedFrom = 3;
+
+[[noreturn]] void BuildHere(const BuildSetup& setup, const View& view,
+                            const CompileLimits& limits) {
   if (!CopyOut(kStudentFd, (view.build + "/student.h").c_str())) _exit(3);
-  if (Run(PreprocessArgs(setup, view)))
+  if (Run(PreprocessArgs(setup, view), limits))
     CopyInto((view.build + "/student.ii").c_str(), kPreprocessedFd);
-  if (!Run(CompileArgs(setup, view))) _exit(1);
+  if (!Run(CompileArgs(setup, view), limits)) {
+    // Ended by its processor-time limit, as a rule (a compiler's own process is limited).
+    _exit(CompilerSeconds() >= limits.seconds - 0.05 ? kTooLongCode : 1);
+  }
   _exit(CopyInto((view.build + "/runner").c_str(), kRunnerFd) ? 0 : 3);
 }
 
@@ -279,7 +302,7 @@ std::vector<Shown> OpenShown(const BuildSetup& setup) {
 
 // In the compile's own namespaces, as process 1 of its own: every process of the compile
 // ends when this one does.
-[[noreturn]] void BuildInRoot(const BuildSetup& setup) {
+[[noreturn]] void BuildInRoot(const BuildSetup& setup, const CompileLimits& limits) {
   prctl(PR_SET_PDEATHSIG, SIGKILL, 0, 0, 0);
   if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) SetupFailed("private /");
   // Opened in this namespace (a bind takes only its own mounts), before /tmp is hidden.
@@ -293,7 +316,8 @@ std::vector<Shown> OpenShown(const BuildSetup& setup) {
   if (chroot("/tmp/root") != 0 || chdir("/build") != 0) SetupFailed("chroot");
   BuildHere(
       setup,
-      {"/src", "/runner/" + std::filesystem::path(setup.runnerMain).filename().string(), "/build"});
+      {"/src", "/runner/" + std::filesystem::path(setup.runnerMain).filename().string(), "/build"},
+      limits);
 }
 
 bool MapIdentity() {
@@ -344,14 +368,12 @@ bool NamespacesWork() {
 #ifdef __linux__
   prctl(PR_SET_PDEATHSIG, SIGKILL, 0, 0, 0);
 #endif
-  SetLimit(RLIMIT_AS, static_cast<rlim_t>(limits.memoryBytes));
-  SetLimit(RLIMIT_CPU, static_cast<rlim_t>(limits.seconds) + 1);
   SetLimit(RLIMIT_CORE, 0);
 #ifdef __linux__
   if (NamespacesWork()) {
     if (!MapIdentity()) SetupFailed("namespaces");
     const pid_t first = fork();
-    if (first == 0) BuildInRoot(setup);
+    if (first == 0) BuildInRoot(setup, limits);
     int status = 0;
     while (first > 0 && waitpid(first, &status, 0) < 0 && errno == EINTR) {
     }
@@ -359,7 +381,7 @@ bool NamespacesWork() {
   }
 #endif
   if (chdir(folder.c_str()) != 0) SetupFailed("the build folder");
-  BuildHere(setup, {setup.sourceDir, setup.runnerMain, folder});
+  BuildHere(setup, {setup.sourceDir, setup.runnerMain, folder}, limits);
 }
 
 std::vector<std::string> Words(const std::string& text) {
@@ -431,8 +453,10 @@ Build BuildRunner(const std::string& studentText, const std::string& shownName,
   const pid_t pid = fork();
   if (pid == 0)
     StartBuild(setup, limits, {-1, messages, messages, student, runner, preprocessed}, folder);
+  // The processor-time limit is what ends a compile that burns; the clock's, generous, is
+  // for one that waits (a busy machine slows an honest compile down).
   const console::Micros deadline =
-      console::MonotonicMicros() + static_cast<console::Micros>(limits.seconds * 1e6);
+      console::MonotonicMicros() + static_cast<console::Micros>((3 * limits.seconds + 10) * 1e6);
   int status = 0;
   bool ended = pid < 0;
   while (!ended && console::MonotonicMicros() < deadline) {
@@ -456,9 +480,9 @@ Build BuildRunner(const std::string& studentText, const std::string& shownName,
                folder + "/student.h", shownName),
       true);
   build.preprocessed = ReadUpTo(preprocessed, kPreprocessedBytes);
-  if (pid < 0 || (ended && WIFEXITED(status) && WEXITSTATUS(status) >= 3)) {
+  if (pid < 0 || (ended && WIFEXITED(status) && WEXITSTATUS(status) >= kNotStartedFrom)) {
     build.status = Build::Status::kNotStarted;
-  } else if (!ended) {
+  } else if (!ended || (WIFEXITED(status) && WEXITSTATUS(status) == kTooLongCode)) {
     build.status = Build::Status::kTimedOut;
   } else if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
     build.status = Build::Status::kBuilt;

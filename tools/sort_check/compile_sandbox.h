@@ -14,6 +14,7 @@
 namespace sortcheck {
 
 struct CompileLimits {
+  // Processor time of each compiler process; the clock allows three times as much and 10 s.
   double seconds = 60;
   std::uint64_t memoryBytes = 2ull << 30;
   std::size_t messageBytes = 64 << 10;  // what is kept of the compiler's messages
