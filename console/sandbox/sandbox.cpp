@@ -178,6 +178,17 @@ constexpr std::array kAllowed{
     SCMP_SYS(sched_getaffinity),
 };
 
+// A rule's condition: argument `index` equals `value` (libseccomp's SCMP_A0 and kin
+// leave a field out, which -Wmissing-field-initializers rejects).
+scmp_arg_cmp ArgumentIs(unsigned index, scmp_datum_t value) {
+  scmp_arg_cmp condition{};
+  condition.arg = index;
+  condition.op = SCMP_CMP_EQ;
+  condition.datum_a = value;
+  condition.datum_b = 0;
+  return condition;
+}
+
 // Builds and loads the filter; `exec_fd` >= 0: one execveat of that descriptor, with the
 // path pointer `exec_path` (an address nobody after the start can know), is let through.
 bool LoadFilter(int exec_fd, const char* exec_path, const Limits& limits) {
@@ -192,21 +203,18 @@ bool LoadFilter(int exec_fd, const char* exec_path, const Limits& limits) {
   ok = ok && seccomp_rule_add(filter, SCMP_ACT_ERRNO(ENOTTY), SCMP_SYS(ioctl), 0) == 0;
   ok = ok && seccomp_rule_add(filter, SCMP_ACT_ERRNO(ENOENT), SCMP_SYS(readlink), 0) == 0;
   // Limits may be read, never raised or lowered for another process.
-  ok = ok && seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(prlimit64), 2,
-                              SCMP_A0(SCMP_CMP_EQ, 0), SCMP_A2(SCMP_CMP_EQ, 0)) == 0;
+  ok = ok && seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(prlimit64), 2, ArgumentIs(0, 0),
+                              ArgumentIs(2, 0)) == 0;
   // Signals to itself only (abort() is one).
   const auto self = static_cast<scmp_datum_t>(getpid());
-  ok = ok &&
-       seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(kill), 1, SCMP_A0(SCMP_CMP_EQ, self)) == 0;
-  ok = ok && seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(tgkill), 2,
-                              SCMP_A0(SCMP_CMP_EQ, self), SCMP_A1(SCMP_CMP_EQ, self)) == 0;
-  ok = ok && seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(tkill), 1,
-                              SCMP_A0(SCMP_CMP_EQ, self)) == 0;
+  ok = ok && seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(kill), 1, ArgumentIs(0, self)) == 0;
+  ok = ok && seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(tgkill), 2, ArgumentIs(0, self),
+                              ArgumentIs(1, self)) == 0;
+  ok = ok && seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(tkill), 1, ArgumentIs(0, self)) == 0;
   if (exec_fd >= 0) {
-    ok = ok &&
-         seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(execveat), 2,
-                          SCMP_A0(SCMP_CMP_EQ, static_cast<scmp_datum_t>(exec_fd)),
-                          SCMP_A1(SCMP_CMP_EQ, reinterpret_cast<scmp_datum_t>(exec_path))) == 0;
+    ok = ok && seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(execveat), 2,
+                                ArgumentIs(0, static_cast<scmp_datum_t>(exec_fd)),
+                                ArgumentIs(1, reinterpret_cast<scmp_datum_t>(exec_path))) == 0;
   }
   // The program is taken out first and loaded by hand after the memory limit: a child of
   // a large process may have no room left under the limit for libseccomp's own loading.

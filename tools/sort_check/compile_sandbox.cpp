@@ -408,11 +408,30 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 
 }  // namespace
 
-BuildSetup ThisBuild() {
+// The compiler's path as its own root shows it: its chain of links followed only as far
+// as it leaves the system's folders (/etc/alternatives is not there), and no further, since
+// a driver may go by the name it is started with (clang++, not clang).
+std::string CompilerPath(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::vector<fs::path> chain{fs::absolute(path)};
   std::error_code error;
-  const auto compiler = std::filesystem::canonical(SORT_CHECK_CXX, error);
-  return {error ? std::string(SORT_CHECK_CXX) : compiler.string(), Words(SORT_CHECK_CXX_FLAGS),
-          SORT_CHECK_SOURCE_DIR, SORT_RUNNER_MAIN_LIBRARY};
+  for (int hop = 0; hop < 16 && fs::is_symlink(chain.back(), error); ++hop) {
+    const fs::path target = fs::read_symlink(chain.back(), error);
+    if (error) break;
+    chain.push_back((chain.back().parent_path() / target).lexically_normal());
+  }
+  const auto shown = [](const fs::path& p) {
+    const std::string text = p.string();
+    return text.starts_with("/usr/") || text.starts_with("/bin/") || text.starts_with("/lib");
+  };
+  std::size_t from = chain.size() - 1;
+  while (from > 0 && shown(chain[from - 1])) --from;
+  return chain[from].string();
+}
+
+BuildSetup ThisBuild() {
+  return {CompilerPath(SORT_CHECK_CXX), Words(SORT_CHECK_CXX_FLAGS), SORT_CHECK_SOURCE_DIR,
+          SORT_RUNNER_MAIN_LIBRARY};
 }
 
 std::string CompileContainment() {
