@@ -91,10 +91,20 @@ void DefaultSignals() {
 }
 
 #ifdef __linux__
+// A user namespace (no identity of the user's) and an IPC one. Not a network namespace: the
+// filter already refuses every socket, and the kernel makes and tears down a network
+// namespace slowly and one at a time, which a class's hundreds of runs would queue on.
+// With the filter missing (a build without libseccomp) the network one is added.
+#ifdef SANDBOX_HAS_SECCOMP
+constexpr int kRunNamespaces = CLONE_NEWUSER | CLONE_NEWIPC;
+#else
+constexpr int kRunNamespaces = CLONE_NEWUSER | CLONE_NEWIPC | CLONE_NEWNET;
+#endif
+
 bool AskUserNamespaces() {
   // Asked in a child of its own: the answer must not change this process.
   const pid_t child = fork();
-  if (child == 0) _exit(unshare(CLONE_NEWUSER | CLONE_NEWNET | CLONE_NEWIPC) == 0 ? 0 : 1);
+  if (child == 0) _exit(unshare(kRunNamespaces) == 0 ? 0 : 1);
   int status = 0;
   if (child < 0 || waitpid(child, &status, 0) != child) return false;
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -106,9 +116,9 @@ bool UserNamespacesWork() {
   return work;
 }
 
-// No network, no System V IPC shared with anyone, no identity of the user's: a second
-// wall behind the filter, where the system lets an unprivileged process build it.
-void EnterNamespaces() { unshare(CLONE_NEWUSER | CLONE_NEWNET | CLONE_NEWIPC); }
+// No System V IPC shared with anyone, no identity of the user's: a second wall behind
+// the filter, where the system lets an unprivileged process build it.
+void EnterNamespaces() { unshare(kRunNamespaces); }
 #endif
 
 // Root drops to nobody: no file of the user's is its own any more.
@@ -284,8 +294,8 @@ std::string Containment() {
   text = "no system-call filter (this build has no libseccomp)";
 #endif
 #ifdef __linux__
-  text += UserNamespacesWork() ? ", user and network namespaces"
-                               : ", no user namespaces on this system";
+  text +=
+      UserNamespacesWork() ? ", user and IPC namespaces" : ", no user namespaces on this system";
 #endif
   return text + ", resource limits, a session of its own";
 }
