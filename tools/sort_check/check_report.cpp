@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "console/cp437.h"
-#include "tools/sort_check/isolated_check.h"
 #include "tools/sort_check/method_source.h"
 
 namespace sortcheck {
@@ -47,16 +45,6 @@ std::array<MethodResult, 5> ReportChecks(const std::function<MethodResult(std::s
     out.flush();
   }
   return results;
-}
-
-std::array<MethodResult, 5> ReportMethods(const ProgramMethods& methods,
-                                          const CheckOptions& options, std::ostream& out) {
-  return ReportChecks(
-      [&](std::size_t i) {
-        return options.isolated ? CheckMethodInChild(methods[i].Sort, options.timeLimitSeconds)
-                                : CheckMethod(methods[i].Sort);
-      },
-      options.source, out);
 }
 
 bool AllSort(const std::array<MethodResult, 5>& results) {

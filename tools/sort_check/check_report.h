@@ -24,7 +24,8 @@ struct CheckOptions {
 };
 
 // One paragraph per method, each flushed as it is written; the results in the methods'
-// order.
+// order. Methods of this process (tests, known sorts), each in a child process of its own
+// unless `options.isolated` is off; defined in isolated_check.cpp.
 std::array<MethodResult, 5> ReportMethods(const ProgramMethods& methods,
                                           const CheckOptions& options, std::ostream& out);
 
@@ -33,7 +34,9 @@ std::array<MethodResult, 5> ReportMethods(const ProgramMethods& methods,
 std::array<MethodResult, 5> ReportChecks(const std::function<MethodResult(std::size_t)>& check,
                                          std::string_view source, std::ostream& out);
 
-// The paragraph of one method (UTF-8 `name`), ending in a line end; no I/O.
+// The paragraph of one method (UTF-8 `name`), ending in a line end; no I/O. This and
+// ReportChecks, with method_check.h, test_data.h and method_source.h, are the verdict's
+// logic without processes: the browser lab builds them for WebAssembly.
 std::string MethodParagraph(const std::string& name, const MethodResult& result);
 
 // Whether no written method fails.

@@ -9,6 +9,7 @@
 #include "console/terminal/call_output.h"
 #include "console/terminal/child_call.h"
 #include "console/terminal/input_wait.h"
+#include "tools/sort_check/check_report.h"
 
 namespace sortcheck {
 namespace {
@@ -130,6 +131,17 @@ MethodResult CheckMethodInChild(sortbench::SortFunction<ProgramElement> sort,
     result.verdict = result.failedRuns == 0 ? Verdict::kSorts : Verdict::kFails;
   }
   return result;
+}
+
+// Here, not in check_report.cpp, which stays free of processes (the browser lab builds it).
+std::array<MethodResult, 5> ReportMethods(const ProgramMethods& methods,
+                                          const CheckOptions& options, std::ostream& out) {
+  return ReportChecks(
+      [&](std::size_t i) {
+        return options.isolated ? CheckMethodInChild(methods[i].Sort, options.timeLimitSeconds)
+                                : CheckMethod(methods[i].Sort);
+      },
+      options.source, out);
 }
 
 }  // namespace sortcheck
