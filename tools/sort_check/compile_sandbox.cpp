@@ -371,7 +371,12 @@ bool NamespacesWork() {
   SetLimit(RLIMIT_CORE, 0);
 #ifdef __linux__
   if (NamespacesWork()) {
+    const pid_t checker = getppid();
     if (!MapIdentity()) SetupFailed("namespaces");
+    // A change of identity clears death with the parent: set again, then the parent
+    // checked, which may have gone meanwhile.
+    prctl(PR_SET_PDEATHSIG, SIGKILL, 0, 0, 0);
+    if (getppid() != checker) _exit(4);
     const pid_t first = fork();
     if (first == 0) BuildInRoot(setup, limits);
     int status = 0;
@@ -453,7 +458,14 @@ Build BuildRunner(const std::string& studentText, const std::string& shownName,
   const int runner = AnonymousFile("runner");
   const int preprocessed = AnonymousFile("student.ii");
   std::string folder = std::filesystem::temp_directory_path().string() + "/sort_check-XXXXXX";
-  const bool made = mkdtemp(folder.data()) != nullptr;
+  // A folder on disk only where there is no private root in memory: a checker killed
+  // meanwhile would leave it behind.
+#ifdef __linux__
+  const bool inMemory = NamespacesWork();
+#else
+  const bool inMemory = false;
+#endif
+  const bool made = !inMemory && mkdtemp(folder.data()) != nullptr;
   if (made) chmod(folder.c_str(), 0777);
   const auto cleanUp = [&] {
     for (const int fd : {messages, student, preprocessed}) {
@@ -462,7 +474,7 @@ Build BuildRunner(const std::string& studentText, const std::string& shownName,
     std::error_code ignored;
     if (made) std::filesystem::remove_all(folder, ignored);
   };
-  if (messages < 0 || student < 0 || runner < 0 || preprocessed < 0 || !made ||
+  if (messages < 0 || student < 0 || runner < 0 || preprocessed < 0 || (!inMemory && !made) ||
       !WriteAll(student, studentText)) {
     if (runner >= 0) close(runner);
     cleanUp();
