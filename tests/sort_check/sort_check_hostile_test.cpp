@@ -13,11 +13,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/hostile_methods.h"
@@ -89,6 +91,45 @@ std::string ReadAll(const fs::path& path) {
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// The process `pid`'s parent and session, from /proc/PID/stat (after the command's closing
+// parenthesis: state, parent, group, session).
+bool ParentAndSession(pid_t pid, pid_t* parent, pid_t* session) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto close = stat.rfind(')');
+  if (close == std::string::npos) return false;
+  std::istringstream fields(stat.substr(close + 2));
+  char state = 0;
+  pid_t group = 0;
+  return static_cast<bool>(fields >> state >> *parent >> group >> *session);
+}
+
+// The sessions of `checker`'s children: each runner and each compile has one of its own.
+std::vector<pid_t> ChildSessions(pid_t checker) {
+  std::vector<pid_t> sessions;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    pid_t parent = 0, session = 0;
+    if (ParentAndSession(std::stoi(name), &parent, &session) && parent == checker) {
+      sessions.push_back(session);
+    }
+  }
+  return sessions;
+}
+
+// Whether any process is still in one of `sessions`.
+bool AnyIn(const std::vector<pid_t>& sessions) {
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    pid_t parent = 0, session = 0;
+    if (!ParentAndSession(std::stoi(name), &parent, &session)) continue;
+    if (std::find(sessions.begin(), sessions.end(), session) != sessions.end()) return true;
+  }
+  return false;
 }
 
 int Listen(int* port) {
@@ -175,6 +216,47 @@ TEST(SortCheckHostile, EveryHostileFileGetsItsVerdictAndLeavesNothingBehind) {
   close(listener);
   EXPECT_TRUE(fs::is_empty(tmp)) << "no temporary file left";
   EXPECT_THAT(LeftRunners(run.pid), ::testing::IsEmpty());
+  fs::remove_all(dir);
+}
+
+// The teacher kills the checker while one student's method sleeps and another's compile
+// burns: both end with it.
+TEST(SortCheckHostile, AKilledCheckerTakesItsRunsAndCompilesAlong) {
+  const fs::path dir =
+      fs::path(testing::TempDir()) / ("sort_check_killed_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "sleeps.h") << test_support::HostileSource(
+      {"sleeps.h", "", "sleep(100);", "", "", ""}, dir.string(), 0);
+  std::ofstream(dir / "burns.h") << test_support::HostileSource(test_support::kHostileFiles[21],
+                                                                dir.string(), 0);
+  std::vector<std::string> args{SORT_CHECK_PATH, "--compile-limit", "30",
+                                (dir / "sleeps.h").string(), (dir / "burns.h").string()};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  pid_t checker = 0;
+  ASSERT_EQ(posix_spawn(&checker, argv[0], &actions, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  // Both at work: the sleeping method's runner and the burning file's compile.
+  std::vector<pid_t> sessions;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < until) {
+    sessions = ChildSessions(checker);
+    if (sessions.size() >= 2 && !LeftRunners(checker).empty()) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_GE(sessions.size(), 2u);
+  kill(checker, SIGKILL);
+  waitpid(checker, nullptr, 0);
+  const auto gone = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (AnyIn(sessions) && std::chrono::steady_clock::now() < gone) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_FALSE(AnyIn(sessions)) << "every process of the runs and compiles has ended";
   fs::remove_all(dir);
 }
 
