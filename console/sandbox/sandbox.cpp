@@ -112,7 +112,8 @@ bool AskUserNamespaces() {
 
 // Asked once a process (a tool asks as it starts, before its children inherit the answer).
 bool UserNamespacesWork() {
-  static const bool work = AskUserNamespaces();
+  // SANDBOX_NO_NAMESPACES=1 tries the tools as on a system without them.
+  static const bool work = std::getenv("SANDBOX_NO_NAMESPACES") == nullptr && AskUserNamespaces();
   return work;
 }
 

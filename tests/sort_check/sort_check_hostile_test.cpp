@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -51,6 +52,7 @@ Outcome RunChecker(const std::vector<std::string>& args, const fs::path& tmp) {
   posix_spawn_file_actions_adddup2(&actions, out[1], 2);
   posix_spawn_file_actions_addclose(&actions, out[0]);
   std::vector<std::string> env{"TMPDIR=" + tmp.string(), "PATH=/usr/bin:/bin"};
+  if (std::getenv("SANDBOX_NO_NAMESPACES") != nullptr) env.emplace_back("SANDBOX_NO_NAMESPACES=1");
   std::vector<char*> envp, argv;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -130,6 +132,17 @@ bool AnyIn(const std::vector<pid_t>& sessions) {
     if (std::find(sessions.begin(), sessions.end(), session) != sessions.end()) return true;
   }
   return false;
+}
+
+// Whether the checker's compiles get namespaces of their own here (as it asks: a child
+// that tries), unless told to go without (SANDBOX_NO_NAMESPACES).
+bool CompilesHaveNamespaces() {
+  if (std::getenv("SANDBOX_NO_NAMESPACES") != nullptr) return false;
+  const pid_t child = fork();
+  if (child == 0) _exit(unshare(CLONE_NEWUSER | CLONE_NEWNS | CLONE_NEWPID) == 0 ? 0 : 1);
+  int status = 0;
+  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
 }
 
 int Listen(int* port) {
@@ -222,6 +235,10 @@ TEST(SortCheckHostile, EveryHostileFileGetsItsVerdictAndLeavesNothingBehind) {
 // The teacher kills the checker while one student's method sleeps and another's compile
 // burns: both end with it.
 TEST(SortCheckHostile, AKilledCheckerTakesItsRunsAndCompilesAlong) {
+  if (!CompilesHaveNamespaces()) {
+    GTEST_SKIP() << "without a PID namespace a compile's own processes outlive a killed "
+                    "checker until their processor-time limit";
+  }
   const fs::path dir =
       fs::path(testing::TempDir()) / ("sort_check_killed_" + std::to_string(getpid()));
   fs::remove_all(dir);

@@ -340,6 +340,8 @@ bool MapIdentity() {
 
 bool NamespacesWork() {
   static const bool work = [] {
+    // As sandbox.h's SANDBOX_NO_NAMESPACES: the tools as on a system without them.
+    if (std::getenv("SANDBOX_NO_NAMESPACES") != nullptr) return false;
     const pid_t child = fork();
     if (child == 0) _exit(MapIdentity() ? 0 : 1);
     int status = 0;
