@@ -247,8 +247,10 @@ TEST(SortCheckHostile, AKilledCheckerTakesItsRunsAndCompilesAlong) {
       {"sleeps.h", "", "sleep(100);", "", "", ""}, dir.string(), 0);
   std::ofstream(dir / "burns.h") << test_support::HostileSource(test_support::kHostileFiles[21],
                                                                 dir.string(), 0);
+  // The burning file first: a checker that checks one student at a time (under a
+  // sanitizer) is then killed in its compile.
   std::vector<std::string> args{SORT_CHECK_PATH, "--compile-limit", "30",
-                                (dir / "sleeps.h").string(), (dir / "burns.h").string()};
+                                (dir / "burns.h").string(), (dir / "sleeps.h").string()};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -258,15 +260,19 @@ TEST(SortCheckHostile, AKilledCheckerTakesItsRunsAndCompilesAlong) {
   pid_t checker = 0;
   ASSERT_EQ(posix_spawn(&checker, argv[0], &actions, nullptr, argv.data(), environ), 0);
   posix_spawn_file_actions_destroy(&actions);
-  // Both at work: the sleeping method's runner and the burning file's compile.
+  // The burning file's compile at work, and where students are checked side by side the
+  // sleeping method's runner too (given a few seconds to come).
   std::vector<pid_t> sessions;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (std::chrono::steady_clock::now() < until) {
+  const auto start = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() < start + std::chrono::seconds(20)) {
     sessions = ChildSessions(checker);
-    if (sessions.size() >= 2 && !LeftRunners(checker).empty()) break;
+    if (!LeftRunners(checker).empty()) break;
+    if (!sessions.empty() && std::chrono::steady_clock::now() > start + std::chrono::seconds(4)) {
+      break;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  ASSERT_GE(sessions.size(), 2u);
+  ASSERT_FALSE(sessions.empty());
   kill(checker, SIGKILL);
   waitpid(checker, nullptr, 0);
   const auto gone = std::chrono::steady_clock::now() + std::chrono::seconds(5);
