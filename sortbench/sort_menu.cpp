@@ -7,7 +7,7 @@
 #include "sortbench/frames.h"
 #include "sortbench/leaving_screen.h"
 #include "sortbench/listing.h"
-#include "sortbench/sort_method_table.h"
+#include "sortbench/sort_method_unit.h"
 
 namespace sortbench {
 namespace {
@@ -16,16 +16,17 @@ using namespace console::literals;
 
 constexpr std::uint8_t kScreenTitleRow = 12;
 
-constexpr SortMethod kSimpleExchange{"Egyszerü cserés rendezés"_cp437, 28, "Egyszerü cserés"_cp437,
-                                     SimpleExchangeSort<ProgramElement>};
-constexpr SortMethod kMinimumSelection{"Minimumkiválasztásos rendezés"_cp437, 26,
-                                       "Minimumkiválasztásos"_cp437,
-                                       MinimumSelectionSort<ProgramElement>};
-constexpr SortMethod kBubble{"Buborék"_cp437, 36, "Buborék"_cp437, BubbleSort<ProgramElement>};
-constexpr SortMethod kImprovedBubble{"Javított buborék"_cp437, 32, "Javított buborék"_cp437,
-                                     ImprovedBubbleSort<ProgramElement>};
-constexpr SortMethod kInsertion{"Beillesztéses"_cp437, 36, "Beillesztéses"_cp437,
-                                InsertionSort<ProgramElement>};
+// The functions come from the methods' own unit (sort_method_unit.h), so this file is not
+// rebuilt when a student edits a method.
+const SortMethod kSimpleExchange{"Egyszerü cserés rendezés"_cp437, 28, "Egyszerü cserés"_cp437,
+                                 ProgramSortFunctions()[0]};
+const SortMethod kMinimumSelection{"Minimumkiválasztásos rendezés"_cp437, 26,
+                                   "Minimumkiválasztásos"_cp437, ProgramSortFunctions()[1]};
+const SortMethod kBubble{"Buborék"_cp437, 36, "Buborék"_cp437, ProgramSortFunctions()[2]};
+const SortMethod kImprovedBubble{"Javított buborék"_cp437, 32, "Javított buborék"_cp437,
+                                 ProgramSortFunctions()[3]};
+const SortMethod kInsertion{"Beillesztéses"_cp437, 36, "Beillesztéses"_cp437,
+                            ProgramSortFunctions()[4]};
 
 std::span<std::byte> AsBytes(std::int32_t& value) {
   return std::as_writable_bytes(std::span(&value, 1));

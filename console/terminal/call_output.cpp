@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "console/visible_text.h"
+
 #include "console/terminal/posix_only.h"  // last: it forbids what the headers above may declare
 
 namespace console {
@@ -68,20 +70,11 @@ std::string CallOutput::Text(off_t from, std::size_t most) const {
 void CallOutput::WriteTo(int out) const {
   for (const Run& run : runs_) {
     WriteEvery(out, "--- " + run.name + " printed:\n");
-    char buffer[8192];
-    off_t at = run.from;
+    // Shown, not sent: an escape sequence in it would act on the user's terminal.
+    const std::string shown = VisibleText(Text(run.from, static_cast<std::size_t>(run.size)), true);
+    WriteEvery(out, shown);
+    if (!shown.empty() && shown.back() != '\n') WriteEvery(out, "\n");
     const off_t end = run.from + run.size;
-    bool ends_in_newline = true;
-    while (at < end) {
-      const ssize_t n = pread(
-          fd_, buffer, static_cast<std::size_t>(std::min<off_t>(end - at, sizeof buffer)), at);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      WriteEvery(out, std::string_view(buffer, static_cast<std::size_t>(n)));
-      ends_in_newline = buffer[n - 1] == '\n';
-      at += n;
-    }
-    if (!ends_in_newline) WriteEvery(out, "\n");
     if (end >= kLimit) WriteEvery(out, "--- (output cut: only the first 4 MiB are kept)\n");
   }
   for (const std::string& note : notes_) WriteEvery(out, note + "\n");

@@ -11,25 +11,12 @@
 #include <cstdio>
 #include <system_error>
 
+#include "console/sandbox/sandbox.h"
 #include "console/terminal/sanitized.h"
 #ifdef CONSOLE_SANITIZED
 #include <sanitizer/common_interface_defs.h>
 #endif
 
-#ifdef __linux__
-#include <sys/prctl.h>
-namespace {
-// A parent killed outright (SIGKILL) takes the child with it. Linux's own call, and the
-// one this backend keeps: nothing portable does it, and a student's endless loop would
-// otherwise go on computing with nobody to wait for it. Defined here, above the refusal
-// of Linux calls that follows, on purpose.
-void DieWithParent() { prctl(PR_SET_PDEATHSIG, SIGKILL, 0, 0, 0); }
-}  // namespace
-#else
-namespace {
-void DieWithParent() {}
-}  // namespace
-#endif
 #include "console/terminal/posix_only.h"  // last: it forbids what the headers above may declare
 
 namespace console {
@@ -39,58 +26,42 @@ namespace {
 constexpr int kSanitizerCode = 86;
 constexpr int kThrewCode = 87;
 
-// The highest signal number looked at: past every real-time signal of the systems built on.
-constexpr int kLastSignal = 64;
-
 #ifdef CONSOLE_SANITIZED
 // Called by the sanitizer after its report, in place of its own exit.
 void ExitAfterReport() { _exit(kSanitizerCode); }
 #endif
 
-void DefaultSignals() {
-  for (int signal = 1; signal <= kLastSignal; ++signal) {
-    struct sigaction current {};
-    if (sigaction(signal, nullptr, &current) != 0) continue;
-    if (current.sa_handler == SIG_IGN || current.sa_handler == SIG_DFL) continue;
-    struct sigaction fresh {};
-    fresh.sa_handler = SIG_DFL;
-    sigemptyset(&fresh.sa_mask);
-    sigaction(signal, &fresh, nullptr);
-  }
-  sigset_t none;
-  sigemptyset(&none);
-  sigprocmask(SIG_SETMASK, &none, nullptr);
+// The child's walls. Under a sanitizer the filter stays off (its reports open files and
+// start a symbolizer) and so does the memory limit (its shadow memory is vast).
+sandbox::Options Walls(int send_fd, int report_fd, int output_fd, off_t output_limit) {
+  sandbox::Options options;
+  options.keep = {-1, output_fd, output_fd, send_fd, report_fd};
+  options.reportFd = 4;
+  options.limits.fileBytes = output_fd >= 0 ? static_cast<std::uint64_t>(output_limit) : 0;
+  // The child is a copy of this whole program: room for it and 256 MB more.
+  options.limits.memoryBytes = 512u << 20;
+#ifdef CONSOLE_SANITIZED
+  options.limits.memoryBytes = 0;
+  options.filter = false;
+#endif
+  return options;
 }
 
-void Redirect(int output_fd, off_t output_limit) {
-  const int null = open("/dev/null", O_RDWR);
-  if (null >= 0) dup2(null, STDIN_FILENO);
-  const int out = output_fd >= 0 ? output_fd : null;
-  if (out >= 0) {
-    dup2(out, STDOUT_FILENO);
-    dup2(out, STDERR_FILENO);
-  }
-  if (output_fd >= 0) {
-    // Past the limit a write fails instead of ending the child.
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{static_cast<rlim_t>(output_limit), static_cast<rlim_t>(output_limit)};
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  std::setvbuf(stdout, nullptr, _IONBF, 0);
-}
-
-[[noreturn]] void RunChild(const ChildCall::Body& body, int send_fd, int output_fd,
+[[noreturn]] void RunChild(const ChildCall::Body& body, int send_fd, int report_fd, int output_fd,
                            off_t output_limit, pid_t parent) {
-  DieWithParent();
   if (getppid() != parent) _exit(1);
-  DefaultSignals();
-  Redirect(output_fd, output_limit);
+  if (!sandbox::Contain(Walls(send_fd, report_fd, output_fd, output_limit))) {
+    _exit(sandbox::kNotStartedCode);
+  }
+  // The parent may have gone between the fork and the walls' death-with-parent.
+  if (getppid() != parent) _exit(1);
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
 #ifdef CONSOLE_SANITIZED
   __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<intptr_t>(STDERR_FILENO)));
   __sanitizer_set_death_callback(&ExitAfterReport);
 #endif
   try {
-    body(ChildSender(send_fd));
+    body(ChildSender(3));
   } catch (...) {
     std::fflush(nullptr);
     _exit(kThrewCode);
@@ -141,6 +112,8 @@ std::string DescribeEnd(const ChildEnd& end) {
       return "an exception";
     case ChildEnd::Kind::kKilled:
       return "ended from outside";
+    case ChildEnd::Kind::kRefused:
+      return end.words;
   }
   return {};
 }
@@ -154,26 +127,34 @@ void ChildSender::Send(std::string_view bytes) const {
   }
 }
 
-ChildCall::ChildCall(const Body& body, int output_fd, off_t output_limit) {
+ChildCall::ChildCall(const Body& body, int output_fd, off_t output_limit, std::size_t receive_limit)
+    : receive_limit_(receive_limit) {
   int fds[2];
+  int report[2];
   if (pipe(fds) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
+  if (pipe(report) != 0) {
+    const int error = errno;
+    close(fds[0]);
+    close(fds[1]);
+    throw std::system_error(error, std::generic_category(), "pipe");
+  }
   // Nothing buffered before the fork is written twice.
   std::fflush(nullptr);
   const pid_t parent = getpid();
   pid_ = fork();
   if (pid_ < 0) {
     const int error = errno;
-    close(fds[0]);
-    close(fds[1]);
+    for (const int fd : {fds[0], fds[1], report[0], report[1]}) close(fd);
     throw std::system_error(error, std::generic_category(), "fork");
   }
-  if (pid_ == 0) {
-    close(fds[0]);
-    RunChild(body, fds[1], output_fd, output_limit, parent);
-  }
+  if (pid_ == 0) RunChild(body, fds[1], report[1], output_fd, output_limit, parent);
   close(fds[1]);
+  close(report[1]);
   read_fd_ = fds[0];
+  report_fd_ = report[0];
   fcntl(read_fd_, F_SETFD, FD_CLOEXEC);
+  fcntl(report_fd_, F_SETFD, FD_CLOEXEC);
+  fcntl(report_fd_, F_SETFL, O_NONBLOCK);
 }
 
 ChildCall::~ChildCall() {
@@ -182,6 +163,7 @@ ChildCall::~ChildCall() {
     Finish();
   }
   close(read_fd_);
+  close(report_fd_);
 }
 
 bool ChildCall::Take() {
@@ -191,8 +173,10 @@ bool ChildCall::Take() {
     if (n < 0 && errno == EINTR) continue;
     if (n > 0) {
       received_.append(buffer, static_cast<std::size_t>(n));
+      // A flood is read no further: what is held stays bounded.
+      if (received_.size() > receive_limit_) flooded_ = true;
       // One read at a time: the caller's loop comes back while more is there.
-      return false;
+      return flooded_;
     }
     return true;  // end of file: the child has gone (an error counts as gone too)
   }
@@ -202,6 +186,8 @@ void ChildCall::Kill() {
   if (reaped_ || killed_) return;
   killed_ = true;
   kill(pid_, SIGKILL);
+  // Its session's group too: whatever it may have started where no filter stopped it.
+  kill(-pid_, SIGKILL);
 }
 
 ChildEnd ChildCall::Finish() {
@@ -215,6 +201,15 @@ ChildEnd ChildCall::Finish() {
   if (code == 0) return {ChildEnd::Kind::kReturned, 0};
   if (code == kSanitizerCode) return {ChildEnd::Kind::kSanitizer, code};
   if (code == kThrewCode) return {ChildEnd::Kind::kThrew, code};
+  if (code == sandbox::kReportedCode) {
+    char report[16];
+    const ssize_t n = read(report_fd_, report, sizeof report);
+    sandbox::Limits limits;
+    limits.memoryBytes = 256u << 20;
+    std::string words = sandbox::DescribeReport(
+        std::string_view(report, n > 0 ? static_cast<std::size_t>(n) : 0), limits);
+    if (!words.empty()) return {ChildEnd::Kind::kRefused, code, words};
+  }
   return {ChildEnd::Kind::kExited, code};
 }
 

@@ -135,6 +135,8 @@ bool TerminalBackend::Wait(std::optional<Micros> until, int also) {
 
 CallEnd TerminalBackend::RunGuarded(const GuardedCall& call) {
   const off_t from = output_ != nullptr ? output_->Size() : 0;
+  std::size_t expected = 0;
+  for (const auto& result : call.results) expected += result.size();
   std::unique_ptr<ChildCall> started;
   try {
     started = std::make_unique<ChildCall>(
@@ -144,7 +146,7 @@ CallEnd TerminalBackend::RunGuarded(const GuardedCall& call) {
             sender.Send({reinterpret_cast<const char*>(result.data()), result.size()});
           }
         },
-        output_ != nullptr ? output_->fd() : -1, CallOutput::kLimit);
+        output_ != nullptr ? output_->fd() : -1, CallOutput::kLimit, expected);
   } catch (const std::system_error&) {
     // No process to spare (the user's process limit reached): the call runs here, unguarded.
     return Backend::RunGuarded(call);
@@ -156,7 +158,7 @@ CallEnd TerminalBackend::RunGuarded(const GuardedCall& call) {
   while (!ended && !BreakSignalled()) {
     if (Wait(std::nullopt, child.fd())) ended = child.Take();
   }
-  if (!ended) child.Kill();
+  if (!ended || child.flooded()) child.Kill();
   const ChildEnd end = child.Finish();
   session_.SetChild(0);
   if (output_ != nullptr) output_->Keep(Cp437ToUtf8(call.name), from);
@@ -164,6 +166,12 @@ CallEnd TerminalBackend::RunGuarded(const GuardedCall& call) {
   // before this process has seen its own: that is the break, not a crash.
   if (ended && end.kind == ChildEnd::Kind::kSignal && end.value == SIGINT) session_.SignalBreak();
   if (!ended || BreakSignalled()) return CallEnd::kReturned;  // the break ends the program
+  if (child.flooded()) {
+    if (output_ != nullptr) {
+      output_->Note(Cp437ToUtf8(call.name) + ": sent something that is not its array.");
+    }
+    return CallEnd::kCrashed;
+  }
   return Conclude(call, end, child.received());
 }
 
@@ -182,7 +190,9 @@ CallEnd TerminalBackend::Conclude(const GuardedCall& call, const ChildEnd& end,
   // exit(0) from within the call: the process ended before the call returned.
   const ChildEnd said =
       end.kind == ChildEnd::Kind::kReturned ? ChildEnd{ChildEnd::Kind::kExited, 0} : end;
-  if (output_ != nullptr) {
+  if (output_ != nullptr && said.kind == ChildEnd::Kind::kRefused) {
+    output_->Note(Cp437ToUtf8(call.name) + ": stopped: it " + DescribeEnd(said) + ".");
+  } else if (output_ != nullptr) {
     output_->Note(Cp437ToUtf8(call.name) + ": crashed (" + DescribeEnd(said) + ").");
   }
   return CallEnd::kCrashed;

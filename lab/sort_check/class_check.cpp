@@ -1,66 +1,28 @@
 #include "lab/sort_check/class_check.h"
 
-#include <dlfcn.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdlib>
+#include <algorithm>
+#include <condition_variable>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
-#include "console/cp437.h"
-#include "console/terminal/call_output.h"
+#include "console/terminal/input_wait.h"
+#include "console/terminal/sanitized.h"
+#include "console/visible_text.h"
 #include "lab/sort_check/method_source.h"
-
-extern char** environ;
+#include "lab/sort_check/runner_check.h"
 
 namespace sortcheck {
 namespace {
 
-std::vector<std::string> Words(const std::string& text) {
-  std::istringstream in(text);
-  std::vector<std::string> words;
-  for (std::string word; in >> word;) {
-    if (word != "-Werror") words.push_back(word);
-  }
-  return words;
-}
-
-// Runs the compiler on the student's file; its messages go to `messages`.
-bool Build(const std::string& file, const std::string& library, console::CallOutput& messages) {
-  std::vector<std::string> args{SORT_CHECK_CXX};
-  for (const std::string& flag : Words(SORT_CHECK_CXX_FLAGS)) args.push_back(flag);
-  const std::string header = std::filesystem::absolute(file).string();
-  for (const std::string& arg :
-       {std::string("-std=c++20"), std::string("-O1"), std::string("-fPIC"), std::string("-shared"),
-        std::string("-fvisibility=hidden"), std::string("-I") + SORT_CHECK_SOURCE_DIR,
-        "-DSORTBENCH_METHODS_HEADER=\"" + header + "\"",
-        std::string(SORT_CHECK_SOURCE_DIR) + "/lab/sort_check/student_methods.cpp",
-        std::string("-o"), library}) {
-    args.push_back(arg);
-  }
-  std::vector<char*> argv;
-  argv.reserve(args.size() + 1);
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (messages.fd() >= 0) {
-    posix_spawn_file_actions_adddup2(&actions, messages.fd(), STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, messages.fd(), STDERR_FILENO);
-  }
-  pid_t pid = 0;
-  const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (failed != 0) return false;
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return false;
-  }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+// A method file is a few kilobytes; past this it is not one.
+constexpr std::uintmax_t kMostFileBytes = 1 << 20;
 
 std::string FirstLines(const std::string& text, int count) {
   std::istringstream in(text);
@@ -69,42 +31,127 @@ std::string FirstLines(const std::string& text, int count) {
   return lines;
 }
 
+// What the file is when it is not a method file to build, in words; empty when it is one.
+std::string FileProblem(const std::string& file, std::string& text) {
+  struct stat info {};
+  if (stat(file.c_str(), &info) != 0) return "no such file";
+  if (S_ISDIR(info.st_mode)) return "a folder, not a file";
+  if (!S_ISREG(info.st_mode)) return "not a regular file";
+  if (static_cast<std::uintmax_t>(info.st_size) > kMostFileBytes)
+    return "too large for a method file";
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return "cannot be read";
+  std::ostringstream read;
+  read << in.rdbuf();
+  text = read.str();
+  return {};
+}
+
+console::Micros Micros(double seconds) { return static_cast<console::Micros>(seconds * 1e6); }
+
 }  // namespace
 
-StudentResult CheckStudent(const std::string& file, double timeLimitSeconds, std::ostream& out) {
+StudentResult CheckStudent(const std::string& file, const ClassSettings& settings,
+                           std::string& report) {
   StudentResult student;
-  student.student = std::filesystem::path(file).stem().string();
-  out << "== " << student.student << " (" << file << ")\n";
-  out.flush();
-  console::CallOutput messages;
-  const std::string library =
-      std::filesystem::temp_directory_path() /
-      ("sort_check_" + std::to_string(getpid()) + "_" + student.student + ".so");
-  student.compiled = Build(file, library, messages);
-  if (!student.compiled) {
-    out << "does not compile:" << FirstLines(messages.Text(0, 1 << 16), 8) << "\n\n";
-    out.flush();
+  student.file = console::VisibleText(file);
+  student.student = console::VisibleText(std::filesystem::path(file).stem().string());
+  std::ostringstream out;
+  out << "== " << student.student << " (" << student.file << ")\n";
+  std::string text;
+  student.problem = FileProblem(file, text);
+  if (!student.problem.empty()) {
+    out << student.problem << "\n\n";
+    report = out.str();
     return student;
   }
-  void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
-  std::filesystem::remove(library);
-  using Entry = const void* (*)();
-  const auto entry =
-      handle != nullptr ? reinterpret_cast<Entry>(dlsym(handle, "SortCheckMethods")) : nullptr;
-  if (entry == nullptr) {
-    student.compiled = false;
-    out << "does not load: " << (handle == nullptr ? dlerror() : "no methods in it") << "\n\n";
+  const Build build = BuildRunner(text, std::filesystem::path(file).filename().string(),
+                                  ThisBuild(), settings.compile);
+  switch (build.status) {
+    case Build::Status::kBuilt:
+      break;
+    case Build::Status::kFailed:
+      student.problem = "does not compile";
+      out << "does not compile:" << FirstLines(build.messages, 8) << "\n\n";
+      break;
+    case Build::Status::kTimedOut:
+      student.problem = "compile too long";
+      out << "does not compile: the compiler did not finish within " << settings.compile.seconds
+          << " s of processor time" << FirstLines(build.messages, 8) << "\n\n";
+      break;
+    case Build::Status::kNotStarted:
+      student.problem = "not built";
+      out << "could not be built: the compiler could not be started in its sandbox"
+          << FirstLines(build.messages, 8) << "\n\n";
+      break;
+  }
+  if (build.status != Build::Status::kBuilt) {
+    report = out.str();
     return student;
   }
-  const std::string source = ReadFile(file);
-  CheckOptions options;
-  options.source = source;
-  options.timeLimitSeconds = timeLimitSeconds;
-  student.methods = ReportMethods(*static_cast<const ProgramMethods*>(entry()), options, out);
+  RunSettings run;
+  run.runSeconds = settings.runSeconds;
+  run.seed = settings.seed;
+  run.budgetEnd = console::MonotonicMicros() + Micros(settings.budgetSeconds);
+  student.methods = ReportChecks(
+      [&](std::size_t i) {
+        const int method = static_cast<int>(i);
+        if (BodyIsEmpty(build.preprocessed, kFunctionNames[i]).value_or(false) &&
+            LeavesProbeAsItWas(build.runner, method, settings.runSeconds, run.budgetEnd)) {
+          return MethodResult{};
+        }
+        return CheckMethodInRunner(build.runner, method, run);
+      },
+      {}, out);
+  close(build.runner);
   out << "\n";
-  out.flush();
-  // Left loaded: the results' texts are the checker's own, but unloading gains nothing.
+  report = out.str();
   return student;
+}
+
+std::vector<StudentResult> CheckClass(const std::vector<std::string>& files,
+                                      const ClassSettings& settings, std::ostream& out) {
+  std::vector<StudentResult> results(files.size());
+  std::vector<std::string> reports(files.size());
+  std::vector<bool> done(files.size(), false);
+  std::mutex mutex;
+  std::condition_variable finished;
+  std::size_t next = 0;
+  const auto work = [&] {
+    while (true) {
+      std::size_t i = 0;
+      {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (next == files.size()) return;
+        i = next++;
+      }
+      std::string report;
+      StudentResult result = CheckStudent(files[i], settings, report);
+      const std::lock_guard<std::mutex> lock(mutex);
+      results[i] = std::move(result);
+      reports[i] = std::move(report);
+      done[i] = true;
+      finished.notify_all();
+    }
+  };
+  std::vector<std::thread> workers;
+  std::size_t count =
+      std::min<std::size_t>(files.size(), static_cast<std::size_t>(std::max(1, settings.jobs)));
+#ifdef CONSOLE_SANITIZED
+  // A sanitizer's allocator may be held by one thread as another forks, and the child then
+  // waits on it for ever: one student at a time.
+  count = 1;
+#endif
+  for (std::size_t w = 0; w < count; ++w) workers.emplace_back(work);
+  for (std::size_t shown = 0; shown < files.size(); ++shown) {
+    std::unique_lock<std::mutex> lock(mutex);
+    finished.wait(lock, [&] { return done[shown]; });
+    out << reports[shown];
+    out.flush();
+  }
+  for (std::thread& worker : workers) worker.join();
+  NameApart(results);
+  return results;
 }
 
 }  // namespace sortcheck

@@ -1,15 +1,17 @@
 #include "lab/sort_check/class_table.h"
 
 #include <algorithm>
+#include <map>
+#include <string_view>
+
+#include "console/visible_text.h"
+#include "lab/sort_check/check_report.h"
 
 namespace sortcheck {
 namespace {
 
-constexpr std::array<const char*, 5> kShortNames{"Egyszerü cserés", "Minimumkiválasztásos",
-                                                 "Buborék", "Javított buborék", "Beillesztéses"};
-
-const char* VerdictWord(const StudentResult& student, const MethodResult& result) {
-  if (!student.compiled) return "does not compile";
+std::string VerdictWord(const StudentResult& student, const MethodResult& result) {
+  if (!student.problem.empty()) return student.problem;
   switch (result.verdict) {
     case Verdict::kNotWrittenYet:
       return "not written";
@@ -21,6 +23,10 @@ const char* VerdictWord(const StudentResult& student, const MethodResult& result
       return "did not finish";
     case Verdict::kCrashed:
       return "crashed";
+    case Verdict::kRefused:
+      return result.tried;
+    case Verdict::kNotItsArray:
+      return "not its array";
   }
   return "";
 }
@@ -33,12 +39,6 @@ std::string FirstCase(const MethodResult& result) {
   return result.firstFailure.substr(open, close + 9 - open);
 }
 
-std::string CsvField(const std::string& text) {
-  std::string quoted = "\"";
-  for (const char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return quoted + "\"";
-}
-
 // Padded by characters, not bytes: the names are UTF-8.
 std::string Padded(const std::string& text, std::size_t width) {
   std::size_t characters = 0;
@@ -46,20 +46,54 @@ std::string Padded(const std::string& text, std::size_t width) {
   return text + std::string(width > characters ? width - characters : 1, ' ');
 }
 
+std::size_t Characters(const std::string& text) {
+  std::size_t characters = 0;
+  for (const char c : text) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return characters;
+}
+
 }  // namespace
+
+void NameApart(std::vector<StudentResult>& results) {
+  std::map<std::string, int> uses;
+  for (const StudentResult& s : results) ++uses[s.student];
+  for (StudentResult& s : results) {
+    if (uses[s.student] > 1) s.student = s.file;
+  }
+}
 
 void PrintClassTable(const std::vector<StudentResult>& results, std::ostream& out) {
   std::size_t width = 8;
-  for (const StudentResult& s : results) width = std::max(width, s.student.size() + 2);
+  std::array<std::size_t, 5> columns{};
+  columns.fill(22);
+  for (const StudentResult& s : results) {
+    width = std::max(width, Characters(s.student) + 2);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      columns[i] = std::max(columns[i], Characters(VerdictWord(s, s.methods[i])) + 2);
+    }
+  }
   out << Padded("Student", width);
-  for (const char* name : kShortNames) out << Padded(name, 22);
+  for (std::size_t i = 0; i < columns.size(); ++i) out << Padded(kMethodNames[i], columns[i]);
   out << "\n";
   for (const StudentResult& s : results) {
     out << Padded(s.student, width);
-    for (const MethodResult& m : s.methods) out << Padded(VerdictWord(s, m), 22);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      out << Padded(VerdictWord(s, s.methods[i]), columns[i]);
+    }
     out << "\n";
   }
   out.flush();
+}
+
+std::string CsvField(const std::string& text) {
+  std::string shown = console::VisibleText(text);
+  // OWASP's advice on CSV injection: a cell a spreadsheet would evaluate starts with '.
+  if (!shown.empty() && std::string_view("=+-@").find(shown[0]) != std::string_view::npos) {
+    shown.insert(0, "'");
+  }
+  std::string quoted = "\"";
+  for (const char c : shown) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + "\"";
 }
 
 void WriteClassCsv(const std::vector<StudentResult>& results, std::ostream& out) {
@@ -67,11 +101,18 @@ void WriteClassCsv(const std::vector<StudentResult>& results, std::ostream& out)
   for (const StudentResult& s : results) {
     for (std::size_t i = 0; i < s.methods.size(); ++i) {
       const MethodResult& m = s.methods[i];
-      out << CsvField(s.student) << "," << CsvField(kShortNames[i]) << ","
-          << CsvField(VerdictWord(s, m)) << "," << CsvField(s.compiled ? FirstCase(m) : "") << ","
-          << CsvField(s.compiled ? m.firstFailure : "") << "\n";
+      const bool built = s.problem.empty();
+      out << CsvField(s.student) << "," << CsvField(kMethodNames[i]) << ","
+          << CsvField(VerdictWord(s, m)) << "," << CsvField(built ? FirstCase(m) : "") << ","
+          << CsvField(built ? m.firstFailure : "") << "\n";
     }
   }
+}
+
+bool ClassSorts(const std::vector<StudentResult>& results) {
+  return std::all_of(results.begin(), results.end(), [](const StudentResult& s) {
+    return s.problem.empty() && AllSort(s.methods);
+  });
 }
 
 }  // namespace sortcheck

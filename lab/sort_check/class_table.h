@@ -1,5 +1,5 @@
-// The class's results as one table of every student and method, and the same as CSV: the
-// terminal's class mode and the lab's web page write them from this one file.
+// A class's results, student by student: the table the checker prints and the same as CSV.
+// No I/O of its own and no processes: the browser lab builds it for WebAssembly too.
 #pragma once
 
 #include <array>
@@ -12,12 +12,24 @@
 namespace sortcheck {
 
 struct StudentResult {
-  std::string student;  // the file's name without its folder and extension
-  bool compiled = false;
+  std::string student;  // the file's name without its folder and extension, shown safely
+  std::string file;     // the path as given, shown safely
+  // Empty when the file was built; else why not: "does not compile", "is a folder", ...
+  std::string problem;
   std::array<MethodResult, 5> methods{};
 };
 
+// Where two students' files have the same name, each is shown by its path instead.
+void NameApart(std::vector<StudentResult>& results);
+
 void PrintClassTable(const std::vector<StudentResult>& results, std::ostream& out);
 void WriteClassCsv(const std::vector<StudentResult>& results, std::ostream& out);
+
+// One CSV cell: quoted, control characters shown, and one that a spreadsheet would take
+// for a formula (= + - @ first) made text with a leading apostrophe.
+std::string CsvField(const std::string& text);
+
+// Whether no student has a written method that fails (or a file that was not built).
+bool ClassSorts(const std::vector<StudentResult>& results);
 
 }  // namespace sortcheck

@@ -4,13 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <sstream>
 
 #include "console/terminal/call_output.h"
 #include "console/terminal/child_call.h"
 #include "console/terminal/input_wait.h"
-#include "lab/sort_check/method_report.h"
+#include "lab/sort_check/check_report.h"
 
 namespace sortcheck {
 namespace {
@@ -92,18 +91,28 @@ MethodResult CheckMethodInChild(sortbench::SortFunction<ProgramElement> sort,
     if (progress.current != before) deadline = console::MonotonicMicros() + limit;
   }
   const ChildEnd end = child.Finish();
-  const std::optional<int> on =
-      progress.current >= 0 ? std::optional<int>(progress.current) : std::nullopt;
-  if (timedOut || !progress.done) {
-    const MethodResult stopped =
-        timedOut ? DidNotFinish(timeLimitSeconds, on)
-                 : Crashed(console::DescribeEnd(end), on, printed.Text(0, 1 << 16));
-    result.verdict = stopped.verdict;
-    result.firstFailure = stopped.firstFailure;
+  const std::string on =
+      progress.current >= 0
+          ? " on " + CaseText(CheckCases()[static_cast<std::size_t>(progress.current)])
+          : "";
+  if (timedOut) return DidNotFinish(result, timeLimitSeconds, on);
+  if (!progress.done) {
+    return Crashed(result, console::DescribeEnd(end), on, printed.Text(0, 1 << 16));
   } else {
     result.verdict = result.failedRuns == 0 ? Verdict::kSorts : Verdict::kFails;
   }
   return result;
+}
+
+// Here, not in check_report.cpp, which stays free of processes (the browser lab builds it).
+std::array<MethodResult, 5> ReportMethods(const ProgramMethods& methods,
+                                          const CheckOptions& options, std::ostream& out) {
+  return ReportChecks(
+      [&](std::size_t i) {
+        return options.isolated ? CheckMethodInChild(methods[i].Sort, options.timeLimitSeconds)
+                                : CheckMethod(methods[i].Sort);
+      },
+      options.source, out);
 }
 
 }  // namespace sortcheck

@@ -138,28 +138,29 @@ std::string OrderFault(const WorkData& input, const WorkData& after, int n) {
 
 }  // namespace
 
-WorkData GuardedInput(const WorkData& data) {
+WorkData Guarded(const WorkData& data) {
   WorkData work = data;
   work[0] = kGuardBefore;
   work.insert(work.end(), kGuardCount, kGuardAfter);
   return work;
 }
 
-std::string JudgeRun(const WorkData& guarded, const WorkData& after, int n) {
-  // A write outside the range is the worst of the three and may explain the other two.
-  if (std::string fault = OutsideFault(guarded, after, n); !fault.empty()) return fault;
-  std::string fault = PermutationFault(guarded, after, n);
-  if (fault.empty()) fault = OrderFault(guarded, after, n);
-  if (fault.empty()) return fault;
-  return fault + View(guarded, after, n);
+std::string CheckRun(sortbench::SortFunction<ProgramElement> sort, const WorkData& data) {
+  const WorkData guarded = Guarded(data);
+  WorkData work = guarded;
+  sort(work.data(), static_cast<int>(data.size()) - 1);
+  return JudgeRun(guarded, work);
 }
 
-std::string CheckRun(sortbench::SortFunction<ProgramElement> sort, const WorkData& data) {
-  const int n = static_cast<int>(data.size()) - 1;
-  const WorkData guarded = GuardedInput(data);
-  WorkData work = guarded;
-  sort(work.data(), n);
-  return JudgeRun(guarded, work, n);
+std::string JudgeRun(const WorkData& guarded, const WorkData& work) {
+  const int n = static_cast<int>(guarded.size()) - 1 - kGuardCount;
+  if (n < 1 || work.size() != guarded.size()) return "it sent something that is not its array";
+  // A write outside the range is the worst of the three and may explain the other two.
+  if (std::string fault = OutsideFault(guarded, work, n); !fault.empty()) return fault;
+  std::string fault = PermutationFault(guarded, work, n);
+  if (fault.empty()) fault = OrderFault(guarded, work, n);
+  if (fault.empty()) return fault;
+  return fault + View(guarded, work, n);
 }
 
 std::array<CheckCase, 25> CheckCases() {
@@ -176,8 +177,8 @@ std::string CaseText(const CheckCase& c) {
          std::to_string(c.n) + " elements";
 }
 
-WorkData CaseData(const CheckCase& c) {
-  return FillData(c.fillIndex, c.n, DataSeed(c.fillIndex, c.n));
+WorkData CaseData(const CheckCase& c, std::uint32_t seed) {
+  return FillData(c.fillIndex, c.n, DataSeed(c.fillIndex, c.n, seed));
 }
 
 MethodResult CheckMethod(sortbench::SortFunction<ProgramElement> sort) {

@@ -1,5 +1,5 @@
 // The data the checker and the times table sort: made by the fill menu's own generators,
-// from a fixed seed, so every run of the tools sorts the same numbers.
+// from a seed, so a run of the tools can be repeated with the same numbers.
 #pragma once
 
 #include <cstdint>
@@ -24,8 +24,10 @@ WorkData FillData(int fillIndex, int n, std::uint32_t seed);
 namespace sortcheck {
 
 // One seed per fill and size: the same data every time, different data for each run.
-inline std::uint32_t DataSeed(int fillIndex, int n) {
-  return static_cast<std::uint32_t>(1000 * (fillIndex + 1) + n);
+// `base` 0 is the project's own fixed data; a class check draws a fresh base each time, so
+// that no method can know its data in advance.
+inline std::uint32_t DataSeed(int fillIndex, int n, std::uint32_t base = 0) {
+  return static_cast<std::uint32_t>(1000 * (fillIndex + 1) + n) + base * 2654435761u;
 }
 
 }  // namespace sortcheck

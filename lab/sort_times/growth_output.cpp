@@ -33,22 +33,29 @@ std::string CsvField(const std::string& text) {
 
 }  // namespace
 
-void PrintSeries(const std::vector<SeriesRow>& rows, std::ostream& out) {
+void PrintSeriesHeader(std::ostream& out) {
   out << Padded("Method", 22) << Padded("Fill", 18) << Right("n", 6) << Right("comparisons", 13)
       << Right("theory", 11) << Right("moves", 11) << Right("median µs", 12)
       << Right("middle half µs", 21) << "\n";
-  std::string previous;
-  for (const SeriesRow& row : rows) {
-    const std::string group = row.fill + row.method;
-    if (!previous.empty() && group != previous) out << "\n";
-    previous = group;
-    out << Padded(row.method, 22) << Padded(row.fill, 18) << Right(std::to_string(row.n), 6)
-        << Right(std::to_string(row.counts.comparisons), 13)
-        << Right(row.theoryComparisons ? std::to_string(*row.theoryComparisons) : "-", 11)
-        << Right(std::to_string(row.counts.moves), 11) << Right(Micros(row.micros.median), 12)
-        << Right(Micros(row.micros.low) + " .. " + Micros(row.micros.high), 21);
-    if (!row.checkMark.empty()) out << "  " << row.checkMark;
+}
+
+void PrintSeriesRow(const SeriesRow& row, const SeriesRow* previous, std::ostream& out) {
+  if (previous != nullptr && (previous->fill != row.fill || previous->method != row.method)) {
     out << "\n";
+  }
+  out << Padded(row.method, 22) << Padded(row.fill, 18) << Right(std::to_string(row.n), 6)
+      << Right(std::to_string(row.counts.comparisons), 13)
+      << Right(row.theoryComparisons ? std::to_string(*row.theoryComparisons) : "-", 11)
+      << Right(std::to_string(row.counts.moves), 11) << Right(Micros(row.micros.median), 12)
+      << Right(Micros(row.micros.low) + " .. " + Micros(row.micros.high), 21);
+  if (!row.checkMark.empty()) out << "  " << row.checkMark;
+  out << "\n";
+}
+
+void PrintSeries(const std::vector<SeriesRow>& rows, std::ostream& out) {
+  PrintSeriesHeader(out);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    PrintSeriesRow(rows[i], i == 0 ? nullptr : &rows[i - 1], out);
   }
 }
 

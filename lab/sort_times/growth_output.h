@@ -11,6 +11,10 @@
 namespace sorttimes {
 
 void PrintSeries(const std::vector<SeriesRow>& rows, std::ostream& out);
+// The same a piece at a time, as rows are measured: the header, then each row (a blank
+// line before it where it starts another fill or method than `previous`, nullptr: none).
+void PrintSeriesHeader(std::ostream& out);
+void PrintSeriesRow(const SeriesRow& row, const SeriesRow* previous, std::ostream& out);
 void WriteSeriesCsv(const std::vector<SeriesRow>& rows, std::ostream& out);
 // The chart of fill `fillIndex`: comparisons, moves and (with `withTimes`) the median time
 // against n, one line per method (the reference methods dashed).

@@ -39,6 +39,19 @@ std::vector<SeriesMethod> ReferenceMethods() {
   };
 }
 
+SeriesRow RowFor(const SeriesMethod& method, int fillIndex, int n) {
+  SeriesRow row;
+  row.method = method.name;
+  row.fill =
+      console::Cp437ToUtf8(sortbench::FillPatterns()[static_cast<std::size_t>(fillIndex)].MenuText);
+  row.fillIndex = fillIndex;
+  row.n = n;
+  row.theoryComparisons = method.reference ? std::nullopt : TheoryComparisons(method.name, n);
+  row.checkMark = method.checkMark;
+  row.reference = method.reference;
+  return row;
+}
+
 std::vector<SeriesRow> CountSeries(const std::vector<SeriesMethod>& methods,
                                    const std::vector<int>& sizes) {
   std::vector<SeriesRow> rows;
@@ -46,16 +59,9 @@ std::vector<SeriesRow> CountSeries(const std::vector<SeriesMethod>& methods,
   for (int f = 0; f < static_cast<int>(fills.size()); ++f) {
     for (const SeriesMethod& method : methods) {
       for (const int n : sizes) {
-        SeriesRow row;
-        row.method = method.name;
-        row.fill = console::Cp437ToUtf8(fills[static_cast<std::size_t>(f)].MenuText);
-        row.fillIndex = f;
-        row.n = n;
+        SeriesRow row = RowFor(method, f, n);
         row.counts =
             CountRun(method.CountedSort, sortcheck::FillData(f, n, sortcheck::DataSeed(f, n)));
-        row.theoryComparisons = method.reference ? std::nullopt : TheoryComparisons(method.name, n);
-        row.checkMark = method.checkMark;
-        row.reference = method.reference;
         rows.push_back(row);
       }
     }

@@ -25,6 +25,9 @@ struct SeriesMethod {
   bool reference = false;
   // Empty when the checker found it sorts; else its verdict, shown with every row.
   std::string checkMark;
+  // A student's method, run in its runner program: its index there (0..4); -1: the
+  // functions above, in this process.
+  int runnerMethod = -1;
 };
 
 struct Times {
@@ -47,6 +50,10 @@ struct SeriesRow {
 
 // The four reference methods.
 std::vector<SeriesMethod> ReferenceMethods();
+
+// The row of `method` on fill `fillIndex` at `n` without its counts and times: its names,
+// the textbook's count, the check's mark.
+SeriesRow RowFor(const SeriesMethod& method, int fillIndex, int n);
 
 // Counts only: deterministic, the same on every machine.
 std::vector<SeriesRow> CountSeries(const std::vector<SeriesMethod>& methods,

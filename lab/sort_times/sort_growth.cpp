@@ -5,46 +5,55 @@
 //
 // FOLDER (default sort_growth) gets growth.csv and fill-1.svg .. fill-5.svg. A written
 // method is checked first (as sort_check does); one that does not sort is marked in every
-// row, and one that does not finish or crashes is left out, with a word why.
+// row, and one that does not finish or crashes is left out, with a word why. The students'
+// methods run only in their runner program, in its sandbox, at every size and element
+// type; each row is printed as soon as it is measured, and on a terminal a line below
+// says what is being measured, how far the series is, and the time left.
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <sstream>
 #include <string>
 
-#include "console/cp437.h"
-#include "lab/sort_check/isolated_check.h"
+#include "console/sandbox/sandbox.h"
 #include "lab/sort_check/method_source.h"
+#include "lab/sort_check/runner_call.h"
+#include "lab/sort_check/runner_check.h"
 #include "lab/sort_times/growth_output.h"
-#include "sortbench/sort_method_table.h"
+#include "lab/sort_times/operation_counts.h"
+#include "lab/sort_times/progress.h"
+#include "lab/sort_times/runner_rows.h"
 
 namespace {
 
-constexpr std::array<std::string_view, 5> kFunctionNames{"SimpleExchangeSort",
-                                                         "MinimumSelectionSort", "BubbleSort",
-                                                         "ImprovedBubbleSort", "InsertionSort"};
-
-template <class Element>
-constexpr auto kMethods = sortbench::SortMethodsFor<Element>();
-
 // The written methods that may be timed, each with what the checker said of it.
-std::vector<sorttimes::SeriesMethod> StudentMethods(double timeLimit) {
+std::vector<sorttimes::SeriesMethod> StudentMethods(int runner, double timeLimit) {
   std::vector<sorttimes::SeriesMethod> methods;
-  const std::string source = sortcheck::ReadFile(SORT_METHODS_FILE);
-  for (std::size_t i = 0; i < kFunctionNames.size(); ++i) {
-    const std::string name = console::Cp437ToUtf8(kMethods<sortbench::ProgramElement>[i].MenuText);
-    if (sortcheck::BodyIsEmpty(source, kFunctionNames[i]).value_or(false)) continue;
-    const sortcheck::MethodResult check =
-        sortcheck::CheckMethodInChild(kMethods<sortbench::ProgramElement>[i].Sort, timeLimit);
-    if (check.verdict == sortcheck::Verdict::kDidNotFinish ||
-        check.verdict == sortcheck::Verdict::kCrashed) {
+  const std::string source = sortcheck::ReadFile(SORT_METHODS_PREPROCESSED);
+  sortcheck::RunSettings run;
+  run.runSeconds = timeLimit;
+  for (std::size_t i = 0; i < sortcheck::kMethodNames.size(); ++i) {
+    const std::string name = sortcheck::kMethodNames[i];
+    const int method = static_cast<int>(i);
+    if (sortcheck::BodyIsEmpty(source, sortcheck::kFunctionNames[i]).value_or(false) &&
+        sortcheck::LeavesProbeAsItWas(runner, method, timeLimit, 0)) {
+      continue;
+    }
+    const sortcheck::MethodResult check = sortcheck::CheckMethodInRunner(runner, method, run);
+    if (check.verdict != sortcheck::Verdict::kSorts &&
+        check.verdict != sortcheck::Verdict::kFails) {
       std::cout << name << ": left out, it " << check.firstFailure << "\n";
       continue;
     }
-    methods.push_back({name, kMethods<sortbench::ProgramElement>[i].Sort,
-                       kMethods<sorttimes::CountedElement>[i].Sort, false,
-                       check.verdict == sortcheck::Verdict::kFails ? "DOES NOT SORT" : ""});
+    sorttimes::SeriesMethod series{
+        name, nullptr, nullptr, false,
+        check.verdict == sortcheck::Verdict::kFails ? "DOES NOT SORT" : ""};
+    series.runnerMethod = method;
+    methods.push_back(series);
   }
   return methods;
 }
@@ -54,7 +63,7 @@ std::vector<sorttimes::SeriesMethod> StudentMethods(double timeLimit) {
 int main(int argc, char** argv) {
   std::filesystem::path out = "sort_growth";
   int repeats = 21;
-  double timeLimit = sortcheck::kDefaultTimeLimitSeconds;
+  double timeLimit = 10;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string arg = argv[i];
     if (arg == "--out")
@@ -68,12 +77,57 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  std::vector<sorttimes::SeriesMethod> methods = StudentMethods(timeLimit);
+  if (argc % 2 == 0 || !(timeLimit > 0)) {
+    std::cerr << "usage: sort_growth [--out FOLDER] [--repeats N] [--time-limit SECONDS]\n";
+    return 2;
+  }
+  const int runner = sortcheck::OpenRunner(SORT_RUNNER_PATH);
+  if (runner < 0) {
+    std::cerr << "sort_growth: its runner program " << SORT_RUNNER_PATH << " is missing\n";
+    return 2;
+  }
+  if (isatty(STDOUT_FILENO)) std::cout << "Methods run with " << sandbox::Containment() << ".\n";
+  std::vector<sorttimes::SeriesMethod> methods = StudentMethods(runner, timeLimit);
   for (auto& reference : sorttimes::ReferenceMethods()) methods.push_back(reference);
-  std::vector<int> sizes(sorttimes::kSeriesSizes.begin(), sorttimes::kSeriesSizes.end());
-  std::vector<sorttimes::SeriesRow> rows = sorttimes::CountSeries(methods, sizes);
-  sorttimes::TimeSeries(methods, repeats, rows);
-  sorttimes::PrintSeries(rows, std::cout);
+
+  sorttimes::RunnerRows measured(runner, timeLimit);
+  std::vector<sorttimes::SeriesRow> rows;
+  std::set<std::string> leftOut;
+  const int fills = static_cast<int>(sortbench::FillPatterns().size());
+  const int total = fills * static_cast<int>(methods.size() * sorttimes::kSeriesSizes.size());
+  sorttimes::Progress progress(stderr, total);
+  sorttimes::PrintSeriesHeader(std::cout);
+  int done = 0;
+  for (int f = 0; f < fills; ++f) {
+    for (const sorttimes::SeriesMethod& method : methods) {
+      for (const int n : sorttimes::kSeriesSizes) {
+        sorttimes::SeriesRow row = sorttimes::RowFor(method, f, n);
+        progress.Show(row.method + ", \"" + row.fill + "\", n = " + std::to_string(n), done++);
+        if (leftOut.count(method.name) != 0) continue;
+        const sortcheck::WorkData data = sortcheck::FillData(f, n, sortcheck::DataSeed(f, n));
+        std::string why;
+        if (method.runnerMethod < 0) {
+          row.counts = sorttimes::CountRun(method.CountedSort, data);
+          const bool large = row.counts.comparisons > 10'000'000;
+          row.micros =
+              sorttimes::MeasureTimes(method.Sort, data, large ? std::min(repeats, 5) : repeats);
+        } else if (!measured.Measure(method.runnerMethod, data, repeats, row.counts, row.micros,
+                                     why)) {
+          progress.Clear();
+          std::cout << method.name << ": left out from \"" << row.fill << "\", n = " << n
+                    << " on, it " << why << "\n";
+          leftOut.insert(method.name);
+          continue;
+        }
+        progress.Clear();
+        sorttimes::PrintSeriesRow(row, rows.empty() ? nullptr : &rows.back(), std::cout);
+        std::cout.flush();
+        rows.push_back(row);
+      }
+    }
+  }
+  progress.Clear();
+  close(runner);
 
   std::filesystem::create_directories(out);
   std::ofstream(out / "growth.csv") << [&] {

@@ -18,7 +18,9 @@ std::string Column(std::string_view cp437, std::size_t width) {
   return console::Cp437ToUtf8(padded);
 }
 
-void PrintHeader(int repeats, std::ostream& out) {
+}  // namespace
+
+void PrintTimesHeader(int repeats, std::ostream& out) {
   out << "Median time of " << repeats
       << " runs; comparisons and element moves of one run (a swap is 3 moves).\n"
       << "The data come from the fill menu's generators with fixed seeds.\n\n"
@@ -29,8 +31,6 @@ void PrintHeader(int repeats, std::ostream& out) {
       << "\n"
       << Column("", 47) << std::string(8, ' ') << "µs\n";
 }
-
-}  // namespace
 
 std::vector<TableRow> MeasureMethod(const MethodToMeasure& method, int repeats) {
   std::vector<TableRow> rows;
@@ -74,7 +74,7 @@ void PrintTimesTable(const std::array<MethodToMeasure, 5>& methods, int repeats,
     out << "No method is written yet: write one in sortbench/sort_methods.h.\n";
     return;
   }
-  PrintHeader(repeats, out);
+  PrintTimesHeader(repeats, out);
   PrintRows(rows, out);
   if (!notWritten.empty()) out << "\nNot written yet: " << notWritten << ".\n";
 }

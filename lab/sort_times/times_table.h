@@ -32,6 +32,8 @@ struct TableRow {
 std::vector<TableRow> MeasureMethod(const MethodToMeasure& method, int repeats);
 
 void PrintRows(const std::vector<TableRow>& rows, std::ostream& out);
+// What PrintTimesTable prints above the rows.
+void PrintTimesHeader(int repeats, std::ostream& out);
 
 // The whole table for the written methods, then the names of the others.
 void PrintTimesTable(const std::array<MethodToMeasure, 5>& methods, int repeats, std::ostream& out);

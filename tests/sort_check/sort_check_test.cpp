@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lab/sort_check/check_report.h"
+#include "lab/sort_check/class_check.h"
 #include "lab/sort_check/isolated_check.h"
 #include "lab/sort_check/method_check.h"
 #include "lab/sort_check/method_source.h"
@@ -297,6 +298,51 @@ TEST(MethodTableTest, NamesTheMethodsAsTheSortMenuDoes) {
   for (std::size_t i = 0; i < methods.size(); ++i) {
     EXPECT_EQ(methods[i].MenuText, sortbench::SortMenu.Items[i].Text) << "item " << i + 1;
   }
+}
+
+}  // namespace
+}  // namespace sortcheck
+
+// ---------------------------------------------------------------------------------------
+// What a class's CSV holds: nothing a spreadsheet evaluates, nothing a terminal obeys.
+
+namespace sortcheck {
+namespace {
+
+struct CsvCase {
+  const char* name;
+  std::string text;
+  std::string cell;
+};
+
+std::ostream& operator<<(std::ostream& out, const CsvCase& c) { return out << c.name; }
+
+class CsvFieldTest : public ::testing::TestWithParam<CsvCase> {};
+
+TEST_P(CsvFieldTest, QuotesShowsAndDisarms) {
+  EXPECT_EQ(CsvField(GetParam().text), GetParam().cell);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, CsvFieldTest,
+    ::testing::Values(CsvCase{"Plain", "anna", "\"anna\""},
+                      CsvCase{"Quotes", "\"Növekedôen\", 100", "\"\"\"Növekedôen\"\", 100\""},
+                      CsvCase{"Formula", "=2+3", "\"'=2+3\""}, CsvCase{"Plus", "+1", "\"'+1\""},
+                      CsvCase{"Minus", "-1", "\"'-1\""}, CsvCase{"At", "@SUM(A1)", "\"'@SUM(A1)\""},
+                      CsvCase{"Tab", "\t=1", "\"\\t=1\""}, CsvCase{"Newline", "a\nb", "\"a\\nb\""},
+                      CsvCase{"Escape", "\x1b[2J", "\"\\x1b[2J\""}),
+    [](const ::testing::TestParamInfo<CsvCase>& tc) { return std::string(tc.param.name); });
+
+// The browser lab's judge: the returned array against what was given, with no process.
+TEST(JudgeRunTest, JudgesTheArrayThatCameBack) {
+  const WorkData guarded = Guarded({0, 3, 1, 2});
+  WorkData sorted = guarded;
+  std::sort(sorted.begin() + 1, sorted.begin() + 4);
+  EXPECT_EQ(JudgeRun(guarded, sorted), "");
+  EXPECT_EQ(JudgeRun(guarded, WorkData(3, 0)), "it sent something that is not its array");
+  WorkData outside = sorted;
+  outside[4] = 7;
+  EXPECT_THAT(JudgeRun(guarded, outside), HasSubstr("it changed Work[4]"));
 }
 
 }  // namespace

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "lab/sort_check/check_report.h"
 #include "lab/sort_check/class_table.h"
 #include "lab/sort_check/method_check.h"
-#include "lab/sort_check/method_report.h"
 #include "lab/sort_check/method_source.h"
 
 namespace {
@@ -21,8 +21,6 @@ using emscripten::val;
 using sortcheck::MethodResult;
 using sortcheck::Verdict;
 
-std::optional<int> Current(int k) { return k >= 0 ? std::optional<int>(k) : std::nullopt; }
-
 // One method's check, run by run: input(k) is what the Worker sorts, judge(k, after) reads
 // what it gave back.
 class MethodJudge {
@@ -30,7 +28,7 @@ class MethodJudge {
   static int CaseCount() { return static_cast<int>(sortcheck::CheckCases().size()); }
 
   val Input(int k) {
-    guarded_ = sortcheck::GuardedInput(sortcheck::CaseData(Case(k)));
+    guarded_ = sortcheck::Guarded(sortcheck::CaseData(Case(k)));
     return val::global("Int16Array")
         .new_(emscripten::typed_memory_view(guarded_.size(), guarded_.data()));
   }
@@ -42,9 +40,8 @@ class MethodJudge {
   void Judge(int k, const val& after) {
     const auto got = emscripten::convertJSArrayToNumberVector<sortcheck::ProgramElement>(after);
     ++result_.runs;
-    const int n = Case(k).n;
     const std::string fault = got.size() == guarded_.size()
-                                  ? sortcheck::JudgeRun(guarded_, got, n)
+                                  ? sortcheck::JudgeRun(guarded_, got)
                                   : "it gave back " + std::to_string(got.size()) + " elements";
     if (fault.empty()) return;
     if (result_.failedRuns++ == 0) {
@@ -53,13 +50,15 @@ class MethodJudge {
   }
 
   void Done() { result_.verdict = result_.failedRuns == 0 ? Verdict::kSorts : Verdict::kFails; }
-  void DidNotFinish(double seconds, int k) { Ended(sortcheck::DidNotFinish(seconds, Current(k))); }
+  void DidNotFinish(double seconds, int k) {
+    result_ = sortcheck::DidNotFinish(result_, seconds, On(k));
+  }
   void Crashed(const std::string& how, int k, const std::string& printed) {
-    Ended(sortcheck::Crashed(how, Current(k), printed));
+    result_ = sortcheck::Crashed(result_, how, On(k), printed);
   }
 
   std::string Report(const std::string& name) const {
-    return sortcheck::MethodReport(name, result_);
+    return sortcheck::MethodParagraph(name, result_);
   }
   int VerdictCode() const { return static_cast<int>(result_.verdict); }
   const MethodResult& result() const { return result_; }
@@ -68,10 +67,8 @@ class MethodJudge {
   static sortcheck::CheckCase Case(int k) {
     return sortcheck::CheckCases()[static_cast<std::size_t>(k)];
   }
-  void Ended(const MethodResult& ended) {
-    result_.verdict = ended.verdict;
-    result_.firstFailure = ended.firstFailure;
-  }
+  // The run a method was on when it ended (k < 0: before the first began).
+  static std::string On(int k) { return k >= 0 ? " on " + sortcheck::CaseText(Case(k)) : ""; }
 
   sortcheck::WorkData guarded_;
   MethodResult result_;
