@@ -5,6 +5,7 @@
 // those alone (the protocol's emulation another lacks).
 import { axeJourney } from './accessibility.mjs';
 import { screenNamed } from './journey_files.mjs';
+import { kPatience } from './program_page.mjs';
 
 const mainMenuShown = screenNamed('main menu');
 const secondItemShown = screenNamed('main menu, second item highlighted');
@@ -68,6 +69,10 @@ const rowsOnDevicePixels = (p) => p.tab.evaluate(() => {
   return rows.every((row) => Math.abs(row.getBoundingClientRect().top * devicePixelRatio -
                                       Math.round(row.getBoundingClientRect().top * devicePixelRatio)) < 0.02);
 });
+
+// The lab page's own state (body's data-state), waited for: its compiler loads first.
+const labState = (p, wanted) => p.tab.waitForFunction((w) => w.includes(document.body.dataset.state),
+                                                       { timeout: 4 * kPatience }, wanted);
 
 export const journeys = [
   {
@@ -275,4 +280,10 @@ export const journeys = [
     }],
   ], (p) => p.expect((s) => firstReport(s) && s.waiting, 'first fixed report')),
   axeJourney('single/sortbench.html', [], (p) => p.expect(mainMenuShown, 'main menu')),
+  axeJourney('lab.html', [
+    ['with the verdicts of a check', async (p) => {
+      await p.tab.click('#check');
+      await labState(p, ['checked', 'not-compiled']);
+    }],
+  ], (p) => labState(p, ['ready'])),
 ];
