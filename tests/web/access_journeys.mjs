@@ -5,6 +5,7 @@
 // those alone (the protocol's emulation another lacks).
 import { axeJourney } from './accessibility.mjs';
 import { screenNamed } from './journey_files.mjs';
+import { dropFiles } from './lab_journeys.mjs';
 import { kPatience } from './program_page.mjs';
 
 const mainMenuShown = screenNamed('main menu');
@@ -69,6 +70,10 @@ const rowsOnDevicePixels = (p) => p.tab.evaluate(() => {
   return rows.every((row) => Math.abs(row.getBoundingClientRect().top * devicePixelRatio -
                                       Math.round(row.getBoundingClientRect().top * devicePixelRatio)) < 0.02);
 });
+
+// A method file with a syntax error at line 3, and a long line (run past a narrow editor).
+const kNotCompiling = 'namespace sortbench {\ntemplate <class Element>\n' +
+  'void BubbleSort(Element Work[], int n) { /* a long line, as a student writes one */ for (int i = 1 }\n}\n';
 
 // The lab page's own state (body's data-state), waited for: its compiler loads first.
 const labState = (p, wanted) => p.tab.waitForFunction((w) => w.includes(document.body.dataset.state),
@@ -284,6 +289,25 @@ export const journeys = [
     ['with the verdicts of a check', async (p) => {
       await p.tab.click('#check');
       await labState(p, ['checked', 'not-compiled']);
+    }],
+    ['with a compile error marked at its line', async (p) => {
+      await p.tab.evaluate((text) => window.lab.setText(text), kNotCompiling);
+      await p.tab.click('#check');
+      await labState(p, ['not-compiled']);
+      await p.tab.waitForSelector('.cm-lint-marker-error', { timeout: kPatience });
+    }],
+    ['with the error\'s words shown over its line', async (p) => {
+      await p.tab.hover('.cm-lintRange-error');
+      await p.tab.waitForSelector('.cm-tooltip-lint', { timeout: kPatience });
+    }],
+    ['with the list of the compiler\'s messages (Ctrl-Shift-M)', async (p) => {
+      await p.tab.focus('.cm-content');
+      await p.press('Control+Shift+KeyM');
+      await p.tab.waitForSelector('.cm-panel-lint ul:focus', { timeout: kPatience });
+    }],
+    ['with a class\'s table', async (p) => {
+      await dropFiles(p, [['anna.h', kNotCompiling], ['bela.h', '#pragma once\n']]);
+      await labState(p, ['class-checked']);
     }],
   ], (p) => labState(p, ['ready'])),
 ];

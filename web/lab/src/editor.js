@@ -6,7 +6,7 @@ import { cpp } from '@codemirror/lang-cpp';
 import { syntaxHighlighting } from '@codemirror/language';
 import { lintGutter, setDiagnostics } from '@codemirror/lint';
 
-import { highlightStyle, theme } from './editor_style.js';
+import { highlightStyle, namedCloseButtons, phrases, theme } from './editor_style.js';
 
 // `changed(text)` is called at every change of the text; `name`, the editor's spoken name.
 export function makeEditor(parent, text, name, changed) {
@@ -18,8 +18,13 @@ export function makeEditor(parent, text, name, changed) {
       // In place of basicSetup's own style, which is a fallback only.
       syntaxHighlighting(highlightStyle),
       theme,
+      phrases,
+      namedCloseButtons,
       // A tab stop of its own in the text: the scroller around it then has one to reach.
       EditorView.contentAttributes.of({ 'aria-label': name, tabindex: '0' }),
+      // Long lines wrap: scrolled sideways, a line's start would pass under the line numbers,
+      // and half a laptop's width (or a zoomed page) is narrow for the file's comments.
+      EditorView.lineWrapping,
       cpp(),
       lintGutter(),
       EditorView.updateListener.of((update) => {

@@ -4,6 +4,7 @@
 // are drawn as text decoration, so that a checker (and a high-contrast mode) sees the
 // text's own background.
 import { HighlightStyle } from '@codemirror/language';
+import { EditorState } from '@codemirror/state';
 import { EditorView } from '@codemirror/view';
 import { tags as t } from '@lezer/highlight';
 
@@ -42,4 +43,51 @@ export const theme = EditorView.theme({
   '.cm-lintRange-info': { backgroundImage: 'none', textDecoration: 'underline wavy #555' },
   '.cm-lintRange-hint': { backgroundImage: 'none', textDecoration: 'underline dotted #555' },
   '.cm-lintRange': { textDecorationSkipInk: 'none', textUnderlineOffset: '2px' },
+  // The list of the compiler's messages (Ctrl-Shift-M): its own background, for the items
+  // scrolled out of its view; the chosen item in colours of 4.5:1 (the system's Highlight,
+  // CodeMirror's choice, is #3399ff under white in Firefox, 2.9:1).
+  '.cm-panel.cm-panel-lint ul': { backgroundColor: '#f5f5f5' },
+  '.cm-panel.cm-panel-lint ul:focus [aria-selected]': { backgroundColor: '#0b57d0', color: '#fff' },
+  '.cm-panel.cm-panel-lint button[name=close]': { backgroundColor: '#f5f5f5', color: '#000' },
+});
+
+// The words of CodeMirror's own panels, in the page's language.
+export const phrases = EditorState.phrases.of({
+  'Diagnostics': 'A fordító üzenetei',
+  'No diagnostics': 'Nincs üzenet',
+  'close': 'Bezárás',
+  'Find': 'Keresés',
+  'Replace': 'Csere',
+  'next': 'következő',
+  'previous': 'előző',
+  'all': 'mind',
+  'match case': 'kis- és nagybetű',
+  'regexp': 'reguláris kifejezés',
+  'by word': 'egész szó',
+  'replace': 'csere',
+  'replace all': 'mind cseréje',
+  'Go to line': 'Ugrás a sorra',
+  'go': 'ugrás',
+  'Folded lines': 'Összecsukott sorok',
+  'Unfolded lines': 'Kinyitott sorok',
+  'Fold line': 'Sor összecsukása',
+  'Unfold line': 'Sor kinyitása',
+  'folded code': 'összecsukott kód',
+  'unfold': 'kinyitás',
+  'Completions': 'Kiegészítések',
+  'Control character': 'Vezérlőkarakter',
+  'Selection deleted': 'A kijelölés törölve',
+  'current match': 'a mostani találat',
+  'on line': 'sor',
+  'replaced match on line $': 'csere a(z) $. sorban',
+  'replaced $ matches': '$ találat cserélve',
+});
+
+// A panel's close button says its name ("Bezárás") rather than "×", a sign with no words,
+// whose spoken name a checker cannot match to what it shows.
+export const namedCloseButtons = EditorView.updateListener.of((update) => {
+  const name = update.state.phrase('close');
+  for (const button of update.view.dom.querySelectorAll('.cm-panel > button[name=close]')) {
+    if (button.textContent !== name) button.textContent = name;
+  }
 });
