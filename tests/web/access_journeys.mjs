@@ -1,5 +1,6 @@
 // The pages for everyone: the layout at common window sizes and at 400 % zoom, a phone in
-// landscape with its keyboard up, the way out of the screen by keyboard alone, forced
+// landscape with its keyboard up, the way out of the screen by keyboard alone (in the lab's
+// frame too, and every control of the lab in turn), forced
 // colours, touch targets and their spoken names, what the live region says of a listing,
 // the start page served at /, and axe-core on every page. A journey with `browsers` runs in
 // those alone (the protocol's emulation another lacks).
@@ -78,6 +79,32 @@ const kNotCompiling = 'namespace sortbench {\ntemplate <class Element>\n' +
 // The lab page's own state (body's data-state), waited for: its compiler loads first.
 const labState = (p, wanted) => p.tab.waitForFunction((w) => w.includes(document.body.dataset.state),
                                                        { timeout: 4 * kPatience }, wanted);
+
+// Where the focus is, through the lab's frame ('program>full'), and whether what has it
+// shows a ring: a file chooser's on its label, the editor's text on the editor.
+function labFocus() {
+  const path = [];
+  let focused = document.activeElement;
+  while (focused?.tagName === 'IFRAME' && focused.contentDocument) {
+    path.push(focused.id);
+    focused = focused.contentDocument.activeElement;
+  }
+  const shown = focused.closest('label') ?? focused.closest('.cm-editor') ?? focused;
+  const name = focused.id || (focused.closest('.cm-editor') ? 'editor' : focused.tagName.toLowerCase());
+  return { at: [...path, name].join('>'), ring: getComputedStyle(shown).outlineStyle };
+}
+
+// The focus on `at`, with its ring (the program's screen shows its own cursor instead).
+async function expectLabFocus(p, at) {
+  try {
+    await p.tab.waitForFunction((f, want) => {
+      const now = new Function(`return (${f})()`)();
+      return now.at === want && (now.ring === 'solid' || want.endsWith('>screen'));
+    }, { timeout: kPatience, polling: 20 }, String(labFocus), at);
+  } catch (error) {
+    throw new Error(`the focus not on ${at} with a ring: ${JSON.stringify(await p.tab.evaluate(labFocus))}`);
+  }
+}
 
 export const journeys = [
   {
@@ -256,6 +283,43 @@ export const journeys = [
       const type = await p.tab.evaluate(() => document.contentType);
       const title = await p.tab.title();
       expect(type === 'text/html' && title.startsWith('Rendezés'), `/ came as ${type}, titled ${title}`);
+    },
+  },
+  {
+    name: 'keyboard alone in the lab: every control in turn with a ring, Enter on them, F12 out of the program and Tab back',
+    page: 'lab.html',
+    async run(p) {
+      await labState(p, ['ready']);
+      await p.press('Tab');
+      await expectLabFocus(p, 'run');
+      await p.press('Tab');
+      await expectLabFocus(p, 'check');
+      await p.press('Enter');
+      await labState(p, ['checked']);
+      for (const at of ['download', 'open', 'shipped', 'class', 'editor', 'side', 'a', 'a']) {
+        await p.press('Tab');
+        await expectLabFocus(p, at);
+      }
+      for (const at of ['a', 'side', 'editor', 'class', 'shipped', 'open', 'download', 'check', 'run']) {
+        await p.press('Shift+Tab');
+        await expectLabFocus(p, at);
+      }
+      await p.press('Enter');
+      await labState(p, ['running']);
+      await expectLabFocus(p, 'program>screen');
+      await p.press('F12');
+      await expectLabFocus(p, 'program>full');
+      await p.press('Tab');
+      await expectLabFocus(p, 'program>frame');
+      await p.press('Tab');
+      await expectLabFocus(p, 'a');
+      await p.press('Shift+Tab');
+      await expectLabFocus(p, 'program>frame');
+      await p.press('F12');
+      await expectLabFocus(p, 'program>screen');
+      await p.press('Control+c');
+      await labState(p, ['ended']);
+      await expectLabFocus(p, 'program>again');
     },
   },
   axeJourney('index.html'),
