@@ -1,9 +1,11 @@
 // The pages for everyone: the layout at common window sizes and at 400 % zoom, a phone in
-// landscape with its keyboard up, the way out of the screen by keyboard alone (in the lab's
-// frame too, and every control of the lab in turn), forced
-// colours, touch targets and their spoken names, what the live region says of a listing,
-// the start page served at /, and axe-core on every page. A journey with `browsers` runs in
-// those alone (the protocol's emulation another lacks).
+// landscape with its keyboard up, the way out of the screen by keyboard alone (in the
+// lab's frame too, and every control of the lab in turn), forced colours, touch targets and
+// their spoken names, what the live region says of a listing, the start page served at /,
+// and axe-core on every page. A journey with `browsers` runs in those alone (the
+// protocol's emulation another lacks).
+import { readFileSync } from 'node:fs';
+
 import { axeJourney } from './accessibility.mjs';
 import { screenNamed } from './journey_files.mjs';
 import { dropFiles } from './lab_journeys.mjs';
@@ -75,6 +77,8 @@ const rowsOnDevicePixels = (p) => p.tab.evaluate(() => {
 // A method file with a syntax error at line 3, and a long line (run past a narrow editor).
 const kNotCompiling = 'namespace sortbench {\ntemplate <class Element>\n' +
   'void BubbleSort(Element Work[], int n) { /* a long line, as a student writes one */ for (int i = 1 }\n}\n';
+
+const kShippedMethods = readFileSync(new URL('../../sortbench/sort_methods.h', import.meta.url), 'utf8');
 
 // The lab page's own state (body's data-state), waited for: its compiler loads first.
 const labState = (p, wanted) => p.tab.waitForFunction((w) => w.includes(document.body.dataset.state),
@@ -372,6 +376,17 @@ export const journeys = [
     ['with a class\'s table', async (p) => {
       await dropFiles(p, [['anna.h', kNotCompiling], ['bela.h', '#pragma once\n']]);
       await labState(p, ['class-checked']);
+    }],
+    ['with the program running in its frame', async (p) => {
+      await p.tab.evaluate((text) => window.lab.setText(text), kShippedMethods);
+      await p.tab.click('#run');
+      await labState(p, ['running']);
+      await p.tab.waitForFunction(() => document.getElementById('program').contentWindow?.webConsole?.waitingForKey,
+                                  { timeout: kPatience, polling: 20 });
+    }],
+    ['at the program\'s end', async (p) => {
+      await p.press('Control+c');
+      await labState(p, ['ended']);
     }],
   ], (p) => labState(p, ['ready'])),
 ];
