@@ -40,10 +40,15 @@ bool IsValidUtf8(std::string_view bytes) {
 
 class ConsoleDemoTest : public ::testing::Test {
  protected:
+  // Both rows waited for: the frame may reach the terminal in any order of its rows.
   void WaitForFirstScreen() {
-    ASSERT_TRUE(terminal_.WaitForText(2, "Press a key", kPatience)) << terminal_.Screen();
-    EXPECT_EQ(terminal_.Row(1), "Hello" + std::string(75, ' ')) << terminal_.Screen();
-    EXPECT_EQ(terminal_.Cells(1, 2, 11), "Press a key") << terminal_.Screen();
+    const std::string hello = "Hello" + std::string(75, ' ');
+    ASSERT_TRUE(terminal_.WaitUntil(
+        [&](const PtyTerminal& t) {
+          return t.Row(1) == hello && t.Cells(1, 2, 11) == "Press a key";
+        },
+        kPatience))
+        << terminal_.Screen();
   }
 
   // The terminal as the program found it: modes, a visible cursor, and nothing written

@@ -121,6 +121,11 @@ TEST_P(ProcessProbeTest, TellsAProcessThatSleepsWaitingFromOneThatDoesNot) {
       ASSERT_EQ(SleepsWaitingSoon(child.pid(), true), true);
       kill(child.pid(), c.signal);
     }
+    if (c.run == EndAtOnce) {
+      // Asked once it has ended, not while it still runs towards its end: left unreaped.
+      siginfo_t info{};
+      ASSERT_EQ(waitid(P_PID, static_cast<id_t>(child.pid()), &info, WEXITED | WNOWAIT), 0);
+    }
     EXPECT_EQ(Describe(SleepsWaitingSoon(child.pid(), c.waits)), Describe(c.waits));
   }
 }

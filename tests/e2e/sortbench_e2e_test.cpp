@@ -77,6 +77,22 @@ TEST(SortbenchLeavingTest, EveryWayToChooseTheLastItemEndsTheProgram) {
   }
 }
 
+// Each key is answered before the program waits again: once it waits, the screen shows the
+// key's work, read with no further wait. (The pty hands the program a key a moment after
+// the write that sends it, while the program still sleeps as it did before the key.)
+TEST_F(SortbenchTest, OnceTheProgramWaitsAgainItHasAnsweredTheKey) {
+  WaitForMainMenu();
+  constexpr const char* kHighlights[] = {"main menu, second item highlighted",
+                                         "main menu, third item highlighted",
+                                         "main menu, fourth item highlighted", "main menu"};
+  for (int press = 0; press < 40; ++press) {
+    SCOPED_TRACE("Down " + std::to_string(press + 1));
+    terminal_.Send("\x1b[B");
+    ASSERT_TRUE(terminal_.WaitUntilPolling(kPatience));
+    ASSERT_TRUE(ShowsNow(terminal_, kHighlights[press % 4]));
+  }
+}
+
 TEST_F(SortbenchTest, CtrlBreakInTheMenuEndsWith255AndLeavesTheScreen) {
   WaitForMainMenu();
   terminal_.Send("\x03");

@@ -61,6 +61,17 @@ bool ScreenHas(const PtyTerminal& t, std::string_view text) {
 // Whether `pid` sleeps waiting: for input, a delay or room to write.
 bool Waits(pid_t pid) { return SleepsWaiting(pid).value_or(false); }
 
+// Whether `ready` comes to hold within the patience, asked every millisecond: for a state
+// only the kernel tells, such as where a process sleeps.
+bool Soon(const std::function<bool()>& ready) {
+  const auto patience_ends = Clock::now() + kPatience;
+  while (!ready()) {
+    if (Clock::now() >= patience_ends) return false;
+    poll(nullptr, 0, 1);
+  }
+  return true;
+}
+
 // A one-row terminal answers the glyph-width question from row 1, in the very bytes of
 // xterm's Shift-F3: that answer must not act as a key (sortbench would run "Vége" and
 // end; movecount would skip its first key wait).
@@ -121,8 +132,7 @@ void CtrlZIsAKey(const Program& program) {
     // program waits in its key read.
     const pid_t child = FirstChildOf(terminal.Pid(), kPatience);
     ASSERT_GT(child, 0);
-    const auto patience_ends = Clock::now() + kPatience;
-    while (!Waits(child) && Clock::now() < patience_ends) poll(nullptr, 0, 1);
+    ASSERT_TRUE(Soon([&] { return Waits(child); })) << "the program waits for a key";
     terminal.Send("\x1a");
     ASSERT_TRUE(terminal.WaitUntil(MovecountSecondReportShown, kPatience)) << terminal.Screen();
   }
@@ -146,9 +156,11 @@ void StoppedJobKilled(const Program& program) {
   PtyTerminal terminal({"bash", "-c",
                         // The shell looks for the process itself: `wait` may find the job still
                         // stopped, or already gone, depending on when the continue is noticed.
-                        "set -m; \"$0\"; p=$(jobs -p %1); kill %1; for i in $(seq 300); do "
-                        "kill -0 \"$p\" 2>/dev/null || break; sleep 0.01; done; "
-                        "kill -0 \"$p\" 2>/dev/null && echo \"still there\" || echo \"ended\"",
+                        // It looks for as long as the test waits for its answer.
+                        "set -m; \"$0\"; p=$(jobs -p %1); kill %1; for i in $(seq " +
+                            std::to_string(kPatience / 10ms) +
+                            "); do kill -0 \"$p\" 2>/dev/null || break; sleep 0.01; done; "
+                            "kill -0 \"$p\" 2>/dev/null && echo \"still there\" || echo \"ended\"",
                         program.path});
   ASSERT_TRUE(terminal.WaitUntil(program.first_screen, kPatience)) << terminal.Screen();
   const pid_t child = FirstChildOf(terminal.Pid(), kPatience);
@@ -233,18 +245,14 @@ void CtrlCOnStalledOtherTerminal(const Program& program) {
   ASSERT_TRUE(terminal.WaitUntil(program.first_screen, kPatience)) << terminal.Screen();
   const pid_t child = FirstChildOf(terminal.Pid(), kPatience);
   ASSERT_GT(child, 0);
-  auto patience_ends = Clock::now() + kPatience;
-  while (!Waits(child) && Clock::now() < patience_ends) poll(nullptr, 0, 1);
+  ASSERT_TRUE(Soon([&] { return Waits(child); })) << "the program waits for a key";
   const long asleep = VoluntarySleeps(child).value_or(0);
   terminal.StopOutput();
   // A key the program answers with a picture, which now waits for room: the program's
   // next sleep is that wait, since nothing else wakes it.
   terminal.Send(program.first_screen == MainMenuShown ? "\x1b[B" : " ");
-  patience_ends = Clock::now() + kPatience;
-  while (!(VoluntarySleeps(child).value_or(0) > asleep && Waits(child)) &&
-         Clock::now() < patience_ends) {
-    poll(nullptr, 0, 1);
-  }
+  ASSERT_TRUE(Soon([&] { return VoluntarySleeps(child).value_or(0) > asleep && Waits(child); }))
+      << "the program waits for room to write";
   terminal.Send("\x03");
   EXPECT_EQ(terminal.WaitForExit(kPatience), 255);
   EXPECT_TRUE(test_support::ModesRestored(terminal.InitialModes(), terminal.CurrentModes()));

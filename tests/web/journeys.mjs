@@ -155,10 +155,10 @@ export const journeys = [
       await p.tab.evaluateOnNewDocument(() => { delete Uint8Array.fromBase64; });
       await p.tab.reload();
       await p.expect((s) => mainMenuShown(s) && s.waiting, 'the main menu');
-      const [decoder, font, fit] = await p.tab.evaluate(() =>
-        [typeof Uint8Array.fromBase64, webFont.status, document.documentElement.dataset.fit]);
-      expectEqual(`${decoder} ${font} ${fit !== ''}`, 'undefined loaded true',
-                  'no decoder in the browser, the font in, the grid fitted with it');
+      // The font loads in a task of its own and the grid is fitted after it: both waited for.
+      await p.settled(() => webFont.status === 'loaded' && !!document.documentElement.dataset.fit);
+      const decoder = await p.tab.evaluate(() => typeof Uint8Array.fromBase64);
+      expectEqual(decoder, 'undefined', 'no decoder in the browser');
     },
   },
   {

@@ -225,6 +225,7 @@ void PtyTerminal::FeedEmulator(std::string_view bytes) {
     std::string replies = std::move(events_.replies);
     events_.replies.clear();
     WriteAll(replies);
+    replies_sent_ += replies.size();
   }
 }
 
@@ -383,14 +384,25 @@ void PtyTerminal::HangUp() {
   master_ = -1;
 }
 
+bool PtyTerminal::InputPending() const {
+  // On Linux a poll of the slave also hands it what the master has taken but the kernel
+  // has not yet passed on: a write to the master returns before its bytes can be read.
+  pollfd fd{slave_, POLLIN, 0};
+  return poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN) != 0;
+}
+
 bool PtyTerminal::WaitUntilPolling(std::chrono::milliseconds timeout) {
   const auto deadline = Clock::now() + timeout;
   for (;;) {
-    const bool waiting = SleepsWaiting(pid_).value_or(false);
+    // Asked in this order: once every byte sent has been taken, a program asleep waiting
+    // has also answered them, since only new input or its own timer wakes it.
+    const bool waiting = !InputPending() && SleepsWaiting(pid_).value_or(false);
+    const std::size_t replied = replies_sent_;
     while (Pump(0)) {
     }
     FeedAll();
-    if (waiting) return true;
+    // A question among that output has just been answered: the answer is input too.
+    if (waiting && replies_sent_ == replied) return true;
     if (Clock::now() >= deadline) return false;
     Pump(1);
   }

@@ -8,6 +8,7 @@
 #include <termios.h>
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -105,10 +106,11 @@ class PtyTerminal {
   // ends and, unless it ignores SIGHUP, the kernel hangs it up. The screen stays as it was
   // last fed; Send no longer works.
   void HangUp();
-  // Waits until the child sleeps in a poll (for a key, or for a delay to pass) and feeds
-  // all it wrote before to the emulator; false if it does not within `timeout`. For a
-  // program whose answer to a key depends on when it comes. (Where the kernel does not say
-  // where a process sleeps, any interruptible sleep counts: see SleepsWaiting.)
+  // Waits until the child has taken every byte sent to it and sleeps in a poll (for a key,
+  // or for a delay to pass), and feeds all it wrote before to the emulator; false if it
+  // does not within `timeout`. For a program whose answer to a key depends on when it
+  // comes, and for a test that a key did nothing. (Where the kernel does not say where a
+  // process sleeps, any interruptible sleep counts: see SleepsWaiting.)
   bool WaitUntilPolling(std::chrono::milliseconds timeout);
 
   // The slave side's modes before the child started and now. The harness keeps its own
@@ -137,6 +139,8 @@ class PtyTerminal {
   // Reads what is available (waiting at most `timeout_ms` for the first byte) into
   // `unfed_`; returns whether anything arrived.
   bool Pump(int timeout_ms);
+  // Whether bytes sent to the child wait in the slave's input queue, not yet read.
+  bool InputPending() const;
   void DrainOutput();
   // Feeds `unfed_` to the emulator a piece at a time, stopping as soon as `ready` holds.
   bool FeedUntil(const std::function<bool(const PtyTerminal&)>& ready);
@@ -158,7 +162,8 @@ class PtyTerminal {
   bool output_stopped_ = false;
   termios initial_modes_{};
   std::string raw_output_;
-  std::string unfed_;  // read from the pty, not yet given to the emulator
+  std::string unfed_;             // read from the pty, not yet given to the emulator
+  std::size_t replies_sent_ = 0;  // bytes of the emulator's answers written to the child
   detail::EmulatorEvents events_;
   bool replies_held_ = false;
 };
