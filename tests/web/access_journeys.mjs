@@ -1,10 +1,15 @@
 // The pages for everyone: the layout at common window sizes and at 400 % zoom, a phone in
-// landscape with its keyboard up, the way out of the screen by keyboard alone, forced
-// colours, touch targets and their spoken names, what the live region says of a listing,
-// the start page served at /, and axe-core on every page. A journey with `browsers` runs in
-// those alone (the protocol's emulation another lacks).
+// landscape with its keyboard up, the way out of the screen by keyboard alone (in the
+// lab's frame too, and every control of the lab in turn), forced colours, touch targets and
+// their spoken names, what the live region says of a listing, the start page served at /,
+// and axe-core on every page. A journey with `browsers` runs in those alone (the
+// protocol's emulation another lacks).
+import { readFileSync } from 'node:fs';
+
 import { axeJourney } from './accessibility.mjs';
 import { screenNamed } from './journey_files.mjs';
+import { dropFiles } from './lab_journeys.mjs';
+import { kPatience } from './program_page.mjs';
 
 const mainMenuShown = screenNamed('main menu');
 const secondItemShown = screenNamed('main menu, second item highlighted');
@@ -68,6 +73,42 @@ const rowsOnDevicePixels = (p) => p.tab.evaluate(() => {
   return rows.every((row) => Math.abs(row.getBoundingClientRect().top * devicePixelRatio -
                                       Math.round(row.getBoundingClientRect().top * devicePixelRatio)) < 0.02);
 });
+
+// A method file with a syntax error at line 3, and a long line (run past a narrow editor).
+const kNotCompiling = 'namespace sortbench {\ntemplate <class Element>\n' +
+  'void BubbleSort(Element Work[], int n) { /* a long line, as a student writes one */ for (int i = 1 }\n}\n';
+
+const kShippedMethods = readFileSync(new URL('../../sortbench/sort_methods.h', import.meta.url), 'utf8');
+
+// The lab page's own state (body's data-state), waited for: its compiler loads first.
+const labState = (p, wanted) => p.tab.waitForFunction((w) => w.includes(document.body.dataset.state),
+                                                       { timeout: 4 * kPatience }, wanted);
+
+// Where the focus is, through the lab's frame ('program>full'), and whether what has it
+// shows a ring: a file chooser's on its label, the editor's text on the editor.
+function labFocus() {
+  const path = [];
+  let focused = document.activeElement;
+  while (focused?.tagName === 'IFRAME' && focused.contentDocument) {
+    path.push(focused.id);
+    focused = focused.contentDocument.activeElement;
+  }
+  const shown = focused.closest('label') ?? focused.closest('.cm-editor') ?? focused;
+  const name = focused.id || (focused.closest('.cm-editor') ? 'editor' : focused.tagName.toLowerCase());
+  return { at: [...path, name].join('>'), ring: getComputedStyle(shown).outlineStyle };
+}
+
+// The focus on `at`, with its ring (the program's screen shows its own cursor instead).
+async function expectLabFocus(p, at) {
+  try {
+    await p.tab.waitForFunction((f, want) => {
+      const now = new Function(`return (${f})()`)();
+      return now.at === want && (now.ring === 'solid' || want.endsWith('>screen'));
+    }, { timeout: kPatience, polling: 20 }, String(labFocus), at);
+  } catch (error) {
+    throw new Error(`the focus not on ${at} with a ring: ${JSON.stringify(await p.tab.evaluate(labFocus))}`);
+  }
+}
 
 export const journeys = [
   {
@@ -248,6 +289,43 @@ export const journeys = [
       expect(type === 'text/html' && title.startsWith('Rendezés'), `/ came as ${type}, titled ${title}`);
     },
   },
+  {
+    name: 'keyboard alone in the lab: every control in turn with a ring, Enter on them, F12 out of the program and Tab back',
+    page: 'lab.html',
+    async run(p) {
+      await labState(p, ['ready']);
+      await p.press('Tab');
+      await expectLabFocus(p, 'run');
+      await p.press('Tab');
+      await expectLabFocus(p, 'check');
+      await p.press('Enter');
+      await labState(p, ['checked']);
+      for (const at of ['download', 'open', 'shipped', 'class', 'editor', 'side', 'a', 'a']) {
+        await p.press('Tab');
+        await expectLabFocus(p, at);
+      }
+      for (const at of ['a', 'side', 'editor', 'class', 'shipped', 'open', 'download', 'check', 'run']) {
+        await p.press('Shift+Tab');
+        await expectLabFocus(p, at);
+      }
+      await p.press('Enter');
+      await labState(p, ['running']);
+      await expectLabFocus(p, 'program>screen');
+      await p.press('F12');
+      await expectLabFocus(p, 'program>full');
+      await p.press('Tab');
+      await expectLabFocus(p, 'program>frame');
+      await p.press('Tab');
+      await expectLabFocus(p, 'a');
+      await p.press('Shift+Tab');
+      await expectLabFocus(p, 'program>frame');
+      await p.press('F12');
+      await expectLabFocus(p, 'program>screen');
+      await p.press('Control+c');
+      await labState(p, ['ended']);
+      await expectLabFocus(p, 'program>again');
+    },
+  },
   axeJourney('index.html'),
   axeJourney('sortbench.html', [
     ['at the size prompt', async (p) => {
@@ -275,4 +353,40 @@ export const journeys = [
     }],
   ], (p) => p.expect((s) => firstReport(s) && s.waiting, 'first fixed report')),
   axeJourney('single/sortbench.html', [], (p) => p.expect(mainMenuShown, 'main menu')),
+  axeJourney('lab.html', [
+    ['with the verdicts of a check', async (p) => {
+      await p.tab.click('#check');
+      await labState(p, ['checked', 'not-compiled']);
+    }],
+    ['with a compile error marked at its line', async (p) => {
+      await p.tab.evaluate((text) => window.lab.setText(text), kNotCompiling);
+      await p.tab.click('#check');
+      await labState(p, ['not-compiled']);
+      await p.tab.waitForSelector('.cm-lint-marker-error', { timeout: kPatience });
+    }],
+    ['with the error\'s words shown over its line', async (p) => {
+      await p.tab.hover('.cm-lintRange-error');
+      await p.tab.waitForSelector('.cm-tooltip-lint', { timeout: kPatience });
+    }],
+    ['with the list of the compiler\'s messages (Ctrl-Shift-M)', async (p) => {
+      await p.tab.focus('.cm-content');
+      await p.press('Control+Shift+KeyM');
+      await p.tab.waitForSelector('.cm-panel-lint ul:focus', { timeout: kPatience });
+    }],
+    ['with a class\'s table', async (p) => {
+      await dropFiles(p, [['anna.h', kNotCompiling], ['bela.h', '#pragma once\n']]);
+      await labState(p, ['class-checked']);
+    }],
+    ['with the program running in its frame', async (p) => {
+      await p.tab.evaluate((text) => window.lab.setText(text), kShippedMethods);
+      await p.tab.click('#run');
+      await labState(p, ['running']);
+      await p.tab.waitForFunction(() => document.getElementById('program').contentWindow?.webConsole?.waitingForKey,
+                                  { timeout: kPatience, polling: 20 });
+    }],
+    ['at the program\'s end', async (p) => {
+      await p.press('Control+c');
+      await labState(p, ['ended']);
+    }],
+  ], (p) => labState(p, ['ready'])),
 ];

@@ -8,14 +8,18 @@ import { createRequire } from 'node:module';
 const require = createRequire(import.meta.url);
 const kAxe = readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 
-// The findings on the tab as it stands, one line each: the rule, its impact, and where.
+// axe-core in a frame, with the page's own check options: it tests a frame (the lab runs
+// its program in one) only where it runs too. The screen's frame and shade glyphs are text
+// in its colours, checked as text: axe's default sets text of symbols alone aside for review.
+const kSetUp = `window.axe || (() => { ${kAxe}\n })();
+  window.axe.configure({ checks: [{ id: 'color-contrast',
+    options: { ...window.axe._audit.checks['color-contrast'].options, ignoreUnicode: false } }] });`;
+
+// The findings on the tab as it stands, its frames' included, one line each: the rule, its
+// impact, and where.
 export async function axeFindings(tab) {
-  await tab.evaluate(`window.axe || (() => { ${kAxe}\n })()`);
+  for (const frame of tab.frames()) await frame.evaluate(kSetUp);
   const results = await tab.evaluate(async () => {
-    // The screen's frame and shade glyphs are text in its colours, checked as text: axe's
-    // default sets text of symbols alone aside for review.
-    const options = window.axe._audit.checks['color-contrast'].options;
-    window.axe.configure({ checks: [{ id: 'color-contrast', options: { ...options, ignoreUnicode: false } }] });
     const found = await window.axe.run(document, { resultTypes: ['violations', 'incomplete'] });
     const lines = (kind, list) => list.map((rule) =>
       `${kind} ${rule.id} (${rule.impact ?? 'no impact'}): ${rule.help}; at ` +

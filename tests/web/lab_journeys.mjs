@@ -208,7 +208,7 @@ export const journeys = [
 ];
 
 // Students' files dropped on the page, as a teacher drags them from a folder.
-async function dropFiles(p, files) {
+export async function dropFiles(p, files) {
   await p.tab.evaluate((list) => {
     const transfer = new DataTransfer();
     for (const [name, text] of list) transfer.items.add(new File([text], name));

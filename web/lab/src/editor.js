@@ -1,16 +1,30 @@
 // The method file's editor: CodeMirror 6 with C++ highlighting, line numbers, and the
-// compiler's errors and warnings marked at their lines.
+// compiler's errors and warnings marked at their lines (F8 goes to the next, Ctrl-Shift-M
+// lists them). Tab is left to the browser, so that a keyboard can leave the editor.
 import { basicSetup, EditorView } from 'codemirror';
 import { cpp } from '@codemirror/lang-cpp';
+import { syntaxHighlighting } from '@codemirror/language';
 import { lintGutter, setDiagnostics } from '@codemirror/lint';
 
-// `changed(text)` is called at every change of the text.
-export function makeEditor(parent, text, changed) {
+import { highlightStyle, namedCloseButtons, phrases, theme } from './editor_style.js';
+
+// `changed(text)` is called at every change of the text; `name`, the editor's spoken name.
+export function makeEditor(parent, text, name, changed) {
   return new EditorView({
     doc: text,
     parent,
     extensions: [
       basicSetup,
+      // In place of basicSetup's own style, which is a fallback only.
+      syntaxHighlighting(highlightStyle),
+      theme,
+      phrases,
+      namedCloseButtons,
+      // A tab stop of its own in the text: the scroller around it then has one to reach.
+      EditorView.contentAttributes.of({ 'aria-label': name, tabindex: '0' }),
+      // Long lines wrap: scrolled sideways, a line's start would pass under the line numbers,
+      // and half a laptop's width (or a zoomed page) is narrow for the file's comments.
+      EditorView.lineWrapping,
       cpp(),
       lintGutter(),
       EditorView.updateListener.of((update) => {

@@ -21,7 +21,7 @@ function say(state, text) {
 
 const megabytes = (bytes) => (bytes / 1e6).toFixed(1).replace('.', ',') + ' MB';
 
-const editor = makeEditor(byId('editor'), savedText() ?? shipped, (text) => {
+const editor = makeEditor(byId('editor'), savedText() ?? shipped, `A módszerfájl: ${kMethodFile}`, (text) => {
   byId('unsaved').hidden = save(text);
   byId('messages').textContent = '';
 });
