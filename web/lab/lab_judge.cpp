@@ -5,7 +5,6 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -84,13 +83,14 @@ int BodyIsEmpty(const std::string& source, const std::string& function) {
 class ClassResults {
  public:
   void AddStudent(const std::string& name, bool compiled) {
-    results_.push_back({name, compiled, {}});
+    results_.push_back({name, name, compiled ? "" : "does not compile", {}});
   }
   // Method `i` of the student added last.
   void SetMethod(int i, const MethodJudge& judge) {
     results_.back().methods[static_cast<std::size_t>(i)] = judge.result();
   }
-  std::string Table() const {
+  std::string Table() {
+    sortcheck::NameApart(results_);
     std::ostringstream out;
     sortcheck::PrintClassTable(results_, out);
     return out.str();
