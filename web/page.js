@@ -46,19 +46,25 @@
 
   // The same spans, one by one, as a row already has.
   const sameSpans = (row, spans) => row.children.length === spans.length &&
-    spans.every((span, i) => span.className === row.children[i].className &&
+    spans.every((span, i) => span.tagName === row.children[i].tagName &&
+                             span.className === row.children[i].className &&
                              span.textContent === row.children[i].textContent);
+
+  // The shade glyph's cells are painted by the style sheet with a pattern that runs on from
+  // row to row (the glyph's own, scaled, would break between rows): a run of them is a <b>.
+  const kShade = '\u2592';
+  const runOf = (text, attributes, column) => attributes[column] * 2 + (text[column] === kShade ? 1 : 0);
 
   Module.webScreen = {
     rows,
-    // One span per run of one attribute. Every glyph of code page 437 is one UTF-16 unit,
-    // so text indices are columns.
+    // One span per run of one attribute, a run of shade a <b> of its own. Every glyph of
+    // code page 437 is one UTF-16 unit, so text indices are columns.
     showRow(row, text, attributes) {
       const spans = [];
       let start = 0;
       for (let column = 1; column <= kColumns; ++column) {
-        if (column === kColumns || attributes[column] !== attributes[start]) {
-          const span = document.createElement('span');
+        if (column === kColumns || runOf(text, attributes, column) !== runOf(text, attributes, start)) {
+          const span = document.createElement(text[start] === kShade ? 'b' : 'span');
           span.className = attributeClass(attributes[start]);
           span.textContent = text.slice(start, column);
           spans.push(span);

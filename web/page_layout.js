@@ -105,6 +105,8 @@ var webLayout = (function () {
     set('--cell', cellWidth);
     set('--row', cellHeight);
     set('--bar', Math.max(2, Math.round(cellHeight / 8)));
+    // The shade's checks: whole device pixels, about the glyph's own (seven to a cell's width).
+    set('--shade', (2 * Math.max(1, Math.round((cellWidth * ratio) / 7))) / ratio);
     set('--width', cellWidth * kColumns);
     set('--view', scrolled ? height : cellHeight * kRows);
     set('--status', line);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <set>
+#include <utility>
 
 #include "console/cp437.h"
 #include "console/random_source.h"
@@ -49,16 +50,26 @@ void AppendEscaped(std::string& html, std::uint8_t code) {
   }
 }
 
+// The shade glyph (code page 437's 0xB1): the page paints its cells with a pattern of its
+// own in place of the glyph (a <b> of its own), whose checks run on across rows.
+constexpr std::uint8_t kShade = 0xB1;
+
+// One element per run of one attribute: a <b> for a run of shade, a <span> for the rest.
 std::string RowHtml(const Frame& frame, int row) {
   std::string html = "<div>";
+  const auto run_of = [&](int column) {
+    const Cell& cell = frame.at(column, row);
+    return std::pair{cell.attribute, cell.code == kShade};
+  };
   for (int start = 1; start <= kColumns;) {
-    const std::uint8_t attribute = frame.at(start, row).attribute;
-    html += "<span class=\"" + ClassName(attribute) + "\">";
+    const auto [attribute, shade] = run_of(start);
+    const char* tag = shade ? "b" : "span";
+    html += std::string("<") + tag + " class=\"" + ClassName(attribute) + "\">";
     int column = start;
-    for (; column <= kColumns && frame.at(column, row).attribute == attribute; ++column) {
+    for (; column <= kColumns && run_of(column) == run_of(start); ++column) {
       AppendEscaped(html, frame.at(column, row).code);
     }
-    html += "</span>";
+    html += std::string("</") + tag + ">";
     start = column;
   }
   return html + "</div>";

@@ -18,8 +18,8 @@ namespace console {
 std::optional<Frame> FirstKeyWaitFrame(const ProgramBody& body);
 
 // The screen's rows as the page's script builds them (web/page.js): 25 divs of spans, one
-// span for each run of one attribute (class "a" and the attribute in two hex digits),
-// then the cursor's div, with nothing between them.
+// span for each run of one attribute (class "a" and the attribute in two hex digits), a
+// run of the shade glyph a <b> of its own, then the cursor's div, with nothing between them.
 std::string PageRowsHtml(const Frame& frame);
 
 // The style rule of each attribute the frame shows, as page.js makes them, in the order

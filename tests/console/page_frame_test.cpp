@@ -21,9 +21,9 @@ std::string Repeat(std::string_view text, int times) {
 
 const std::string kBlankRow = "<div><span class=\"a07\">" + std::string(80, ' ') + "</span></div>";
 
-TEST(PageRowsHtmlTest, WritesASpanForEachRunOfOneAttributeAndTheCursorAfterTheRows) {
+TEST(PageRowsHtmlTest, WritesASpanForEachRunOfOneAttributeAShadeRunApartAndTheCursorLast) {
   Frame frame = BlankFrame(kDefaultAttribute);
-  const std::string text = "a<b&c>\xB1";
+  const std::string text = "a<b&c>\xB1\xB1x\xB1";
   for (int i = 0; i < static_cast<int>(text.size()); ++i) {
     frame.at(1 + i, 1).code = static_cast<std::uint8_t>(text[i]);
   }
@@ -34,9 +34,13 @@ TEST(PageRowsHtmlTest, WritesASpanForEachRunOfOneAttributeAndTheCursorAfterTheRo
 
   const std::string first =
       "<div><span class=\"a07\">a&lt;b&amp;</span>"
-      "<span class=\"a1e\">c&gt;\u2592</span>"
+      "<span class=\"a1e\">c&gt;</span>"
+      "<b class=\"a1e\">\u2592</b>"
+      "<b class=\"a07\">\u2592</b>"
+      "<span class=\"a07\">x</span>"
+      "<b class=\"a07\">\u2592</b>"
       "<span class=\"a07\">" +
-      std::string(72, ' ') +
+      std::string(69, ' ') +
       "</span>"
       "<span class=\"a9e\"> </span></div>";
   EXPECT_EQ(PageRowsHtml(frame),

@@ -9,8 +9,9 @@ const require = createRequire(import.meta.url);
 const kAxe = readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 
 // axe-core in a frame, with the page's own check options: it tests a frame (the lab runs
-// its program in one) only where it runs too. The screen's frame and shade glyphs are text
-// in its colours, checked as text: axe's default sets text of symbols alone aside for review.
+// its program in one) only where it runs too. The screen's frame glyphs are text in its
+// colours, checked as text: axe's default sets text of symbols alone aside for review. (The
+// shade is painted, its text set at size 0: no text drawn to check.)
 const kSetUp = `window.axe || (() => { ${kAxe}\n })();
   window.axe.configure({ checks: [{ id: 'color-contrast',
     options: { ...window.axe._audit.checks['color-contrast'].options, ignoreUnicode: false } }] });`;
