@@ -110,6 +110,59 @@ async function expectLabFocus(p, at) {
   }
 }
 
+// The shade's longest column of cells on consecutive rows, in CSS px: a strip as wide as
+// its run of shade (its fewest columns on those rows), pixel rows from the first row's top
+// to the last row's bottom.
+const shadeStrip = (p) => p.tab.evaluate(() => {
+  const rows = [...document.getElementById('screen').children].filter((e) => e.id !== 'cursor');
+  const cell = rows[0].getBoundingClientRect().width / 80;
+  // Row by row, the columns of shade, each [left, right] in CSS px.
+  const spans = rows.map((row) => [...row.querySelectorAll('b')].map((b) => b.getBoundingClientRect()));
+  let best = null;
+  for (let row = 0; row < rows.length; ++row) {
+    for (const first of spans[row]) {
+      let [left, right, last] = [first.left, first.right, row];
+      for (let next = row + 1; next < rows.length; ++next) {
+        const join = spans[next].find((b) => b.left < right - cell / 2 && b.right > left + cell / 2);
+        if (!join) break;
+        [left, right, last] = [Math.max(left, join.left), Math.min(right, join.right), next];
+      }
+      const found = { left, right, top: first.top, bottom: rows[last].getBoundingClientRect().bottom, rows: last - row + 1 };
+      if (!best || found.rows > best.rows) best = found;
+    }
+  }
+  return best;
+});
+
+// Pixel rows of a screenshot (PNG, base64) whose mean luminance departs from the strip's
+// own by more than a quarter of its contrast (the shade's two colours): a checker's rows
+// all have its mean, a seam's is darker (or lighter).
+function seamRows(png) {
+  return (async () => {
+    const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
+    const image = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const data = context.getImageData(0, 0, image.width, image.height).data;
+    const means = [];
+    let [darkest, lightest] = [255, 0];
+    for (let y = 0; y < image.height; ++y) {
+      let sum = 0;
+      for (let x = 0; x < image.width; ++x) {
+        const i = (y * image.width + x) * 4;
+        const luminance = 0.2126 * data[i] + 0.7152 * data[i + 1] + 0.0722 * data[i + 2];
+        [darkest, lightest] = [Math.min(darkest, luminance), Math.max(lightest, luminance)];
+        sum += luminance;
+      }
+      means.push(sum / image.width);
+    }
+    const mean = means.reduce((a, b) => a + b, 0) / means.length;
+    const seams = means.flatMap((m, y) => (Math.abs(m - mean) > (lightest - darkest) / 4 ? [y] : []));
+    return { seams, height: image.height, width: image.width, mean, contrast: lightest - darkest };
+  })();
+}
+
 export const journeys = [
   {
     name: 'layout: nothing cut off or over the window at common sizes, 400 % zoom and a pixel ratio of 2',
@@ -138,6 +191,41 @@ export const journeys = [
                `${what}: the line under the screen in ${f.statusFont} px, under ${least}`);
       }
       await p.expect(mainMenuShown, 'main menu after the sizes');
+    },
+  },
+  {
+    name: 'the shade joins from row to row at pixel ratios of 1, 2, 3 and 4: no seams',
+    page: 'sortbench.html',
+    async run(p) {
+      await p.expect(mainMenuShown, 'main menu');
+      // Each ratio a window width of its own, so that the layout waited for is its own.
+      // (At a ratio such as 1.25 the browser's layout units are coarser than a device pixel,
+      // and a row may end a pixel apart from the next: there Chromium leaves a dark pixel
+      // row between some, about one in a hundred of the shade's.)
+      const ratios = [1, 2, 3, 4];
+      for (const [i, deviceScaleFactor] of ratios.entries()) {
+        await p.tab.setViewport({ width: 1280 + 2 * i, height: 720, deviceScaleFactor });
+        await fitted(p);
+        const strip = await shadeStrip(p);
+        expect(strip && strip.rows >= 5, `at ${deviceScaleFactor}: no column of shade on 5 rows (${JSON.stringify(strip)})`);
+        // Whole device pixels inside the strip, less a CSS pixel at its top and bottom (a
+        // screenshot's clip may round onto the black beyond): the seams looked for are
+        // between its rows.
+        const inner = (from, to, edge) => [(Math.ceil(from * deviceScaleFactor) + edge) / deviceScaleFactor,
+                                           (Math.floor(to * deviceScaleFactor) - edge) / deviceScaleFactor];
+        const [x, right] = inner(strip.left, strip.right, 0);
+        const [y, bottom] = inner(strip.top, strip.bottom, deviceScaleFactor);
+        // The cursor, under a cell of the frame, out of the picture.
+        const hidden = await p.tab.addStyleTag({ content: '#cursor { visibility: hidden }' });
+        const png = await p.tab.screenshot({ clip: { x, y, width: right - x, height: bottom - y }, encoding: 'base64' });
+        await hidden.evaluate((e) => e.remove());
+        const found = await p.tab.evaluate(seamRows, png);
+        expect(found.contrast > 50, `at ${deviceScaleFactor}: the shade not drawn (${JSON.stringify(found)})`);
+        expect(found.seams.length === 0,
+               `at ${deviceScaleFactor}: ${found.seams.length} of ${found.height} pixel rows of the shade are seams ` +
+               `(rows ${found.seams.slice(0, 12).join(', ')}; mean ${found.mean.toFixed(1)}, contrast ${found.contrast.toFixed(1)})`);
+      }
+      await p.expect(mainMenuShown, 'main menu after the ratios');
     },
   },
   {
