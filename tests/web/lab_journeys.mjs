@@ -243,3 +243,59 @@ journeys.push({
     }
   },
 });
+
+// The growth series' columns, as sort_growth prints them (its widths count bytes: µ is two).
+const kGrowthHeader = 'Method                Fill                   n  comparisons     theory      moves' +
+  '  median µs      middle half µs';
+const kGrowthMethods = ['Egyszerü cserés', 'Minimumkiválasztásos', 'Buborék', 'Javított buborék', 'Beillesztéses',
+                        'quicksort', 'merge sort', 'heap sort', 'Shell sort'];
+const kFills = ['Növekedôen', 'Csökkenôen', 'Azonosakkal', 'Véletlennel', 'Majdnem rendezve'];
+
+journeys.push({
+  name: 'lab: the growth series of correct methods, its table, a chart per fill and the CSV',
+  page: 'lab.html?time-limit=2&repeats=1&sizes=100,200&growth',
+  async run(p) {
+    await ready(p, kCorrect);
+    await p.tab.click('#growth');
+    await state(p, ['grown', 'not-compiled', 'growth-stopped']);
+    const lines = (await p.tab.$eval('#growth-table', (e) => e.textContent)).split('\n').filter((l) => l !== '');
+    expectEqual(lines[0], kGrowthHeader, 'the header');
+    // Every fill, then every method, then every size, as sort_growth orders them.
+    const expected = kFills.flatMap((fill) => kGrowthMethods.flatMap((method) => [100, 200].map((n) => [method, fill, n])));
+    const rows = lines.slice(1).map((l) => [l.slice(0, 22).trim(), l.slice(22, 40).trim(), Number(l.slice(40, 46))]);
+    expectEqual(rows, expected, 'the rows');
+    // Simple exchange compares every pair once: the textbook's count, in both columns.
+    const first = lines[1].slice(46).trim().split(/ +/);
+    expectEqual(first.slice(0, 2), ['4950', '4950'], 'comparisons and theory of "Egyszerü cserés" at 100');
+    const charts = await p.tab.$$eval('#growth-charts svg', (svgs) => svgs.map((s) => [
+      s.querySelector('title')?.textContent, s.querySelectorAll('polyline, path').length]));
+    expectEqual(charts.map(([title]) => title), kFills.map((f) => `"${f}": growth against n (both axes logarithmic)`),
+                'the charts\' titles');
+    expectEqual(charts.every(([, lines]) => lines >= 9), true, `a line per method in every chart: ${JSON.stringify(charts)}`);
+    expectEqual(await p.tab.$eval('#growth-csv', (b) => !b.hidden), true, 'the CSV button shown');
+    const csv = (await p.tab.evaluate(() => window.lab.growthCsv())).split('\n');
+    expectEqual(csv[0], 'method,reference,fill,n,comparisons,theory comparisons,moves,median us,' +
+                        '25th percentile us,75th percentile us,check', 'the CSV header');
+    expectEqual(csv.length, expected.length + 2, 'the CSV\'s rows');
+    expectEqual(csv[1].startsWith('"Egyszerü cserés",no,"Növekedôen",100,4950,4950,'), true, `the CSV's first row: ${csv[1]}`);
+    expectEqual(csv.some((l) => l.startsWith('"quicksort",yes,"Véletlennel",200,')), true, 'a reference method\'s row');
+  },
+});
+
+journeys.push({
+  name: 'lab: the full growth series is stopped with Esc, the page answering, the rows kept',
+  page: 'lab.html?time-limit=2&repeats=1&growth-stop',
+  async run(p) {
+    await ready(p, kCorrect);
+    await p.tab.click('#growth');
+    await p.tab.waitForFunction(() => document.getElementById('growth-table').textContent.split('\n').length > 3,
+                                { timeout: 4 * kPatience, polling: 20 });
+    await p.tab.focus('#growth-stop');
+    await p.press('Escape');
+    await state(p, ['growth-stopped']);
+    const lines = (await p.tab.$eval('#growth-table', (e) => e.textContent)).split('\n').filter((l) => l !== '');
+    expectEqual(lines[0], kGrowthHeader, 'the header');
+    expectEqual(lines.length > 2 && lines.length < 496, true, `some rows, not all: ${lines.length}`);
+    expectEqual((await p.tab.$$('#growth-charts svg')).length, 5, 'the charts of the rows so far');
+  },
+});
