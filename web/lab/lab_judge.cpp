@@ -152,7 +152,8 @@ class Growth {
   // The series' data for fill `f` at `n`: Work[0..n].
   val Data(int f, int n) {
     data_ = sortcheck::FillData(f, n, sortcheck::DataSeed(f, n));
-    return val::global("Int16Array").new_(emscripten::typed_memory_view(data_.size(), data_.data()));
+    return val::global("Int16Array")
+        .new_(emscripten::typed_memory_view(data_.size(), data_.data()));
   }
 
   // A student's row, with the figures its Worker reported; its line of the table.
