@@ -373,6 +373,15 @@ export const journeys = [
       await p.press('Control+Shift+KeyM');
       await p.tab.waitForSelector('.cm-panel-lint ul:focus', { timeout: kPatience });
     }],
+    ['with the growth series\' table and charts (stopped after its first rows)', async (p) => {
+      await p.tab.evaluate((text) => window.lab.setText(text), kShippedMethods);
+      await p.tab.click('#growth');
+      await p.tab.waitForFunction(() => document.getElementById('growth-table').textContent.split('\n').length > 3,
+                                  { timeout: 4 * kPatience, polling: 20 });
+      await p.press('Escape');
+      await labState(p, ['growth-stopped']);
+      await p.tab.waitForSelector('#growth-charts img', { timeout: kPatience });
+    }],
     ['with a class\'s table', async (p) => {
       await dropFiles(p, [['anna.h', kNotCompiling], ['bela.h', '#pragma once\n']]);
       await labState(p, ['class-checked']);

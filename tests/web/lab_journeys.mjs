@@ -267,11 +267,14 @@ journeys.push({
     // Simple exchange compares every pair once: the textbook's count, in both columns.
     const first = lines[1].slice(46).trim().split(/ +/);
     expectEqual(first.slice(0, 2), ['4950', '4950'], 'comparisons and theory of "Egyszerü cserés" at 100');
-    const charts = await p.tab.$$eval('#growth-charts svg', (svgs) => svgs.map((s) => [
-      s.querySelector('title')?.textContent, s.querySelectorAll('polyline, path').length]));
-    expectEqual(charts.map(([title]) => title), kFills.map((f) => `"${f}": growth against n (both axes logarithmic)`),
-                'the charts\' titles');
-    expectEqual(charts.every(([, lines]) => lines >= 9), true, `a line per method in every chart: ${JSON.stringify(charts)}`);
+    // Each chart a picture named by its title, and its SVG with a line per method in each panel.
+    const titles = await p.tab.$$eval('#growth-charts img', (images) => images.map((i) => i.alt));
+    expectEqual(titles, kFills.map((f) => `"${f}": growth against n (both axes logarithmic)`), 'the charts\' titles');
+    const charts = await p.tab.evaluate(() => window.lab.growthCharts());
+    const drawn = charts.map((svg) => (svg.match(/<polyline/g) ?? []).length);
+    expectEqual(drawn.every((lines) => lines >= 9), true, `a line per method in every chart: ${drawn}`);
+    expectEqual(await p.tab.$$eval('#growth-charts a', (links) => links.map((a) => a.download)),
+                kFills.map((f, i) => `fill-${i + 1}.svg`), 'the charts\' files');
     expectEqual(await p.tab.$eval('#growth-csv', (b) => !b.hidden), true, 'the CSV button shown');
     const csv = (await p.tab.evaluate(() => window.lab.growthCsv())).split('\n');
     expectEqual(csv[0], 'method,reference,fill,n,comparisons,theory comparisons,moves,median us,' +
@@ -296,6 +299,6 @@ journeys.push({
     const lines = (await p.tab.$eval('#growth-table', (e) => e.textContent)).split('\n').filter((l) => l !== '');
     expectEqual(lines[0], kGrowthHeader, 'the header');
     expectEqual(lines.length > 2 && lines.length < 496, true, `some rows, not all: ${lines.length}`);
-    expectEqual((await p.tab.$$('#growth-charts svg')).length, 5, 'the charts of the rows so far');
+    expectEqual((await p.tab.$$('#growth-charts img')).length, 5, 'the charts of the rows so far');
   },
 });

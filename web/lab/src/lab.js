@@ -120,7 +120,28 @@ byId('check').onclick = () => busyWith(async () => {
 // Növekedés: the rows as they are measured, then the charts and the CSV; a stop (its
 // button, Esc, or Ctrl-C outside the editor) ends the Workers at once.
 let growthCsv = '';
+let growthCharts = [];
 let growthStop = null;
+let chartUrls = [];
+
+// A chart as a picture named by its own title, with its file to save, as sort_growth
+// writes it (fill-1.svg ... in the fill menu's order).
+function chartFigure(svg, f) {
+  const url = URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' }));
+  chartUrls.push(url);
+  const figure = document.createElement('figure');
+  const image = document.createElement('img');
+  image.src = url;
+  image.alt = new DOMParser().parseFromString(svg, 'image/svg+xml').querySelector('title')?.textContent ?? '';
+  const caption = document.createElement('figcaption');
+  const save = document.createElement('a');
+  save.href = url;
+  save.download = `fill-${f + 1}.svg`;
+  save.textContent = `fill-${f + 1}.svg`;
+  caption.append(save);
+  figure.append(image, caption);
+  return figure;
+}
 byId('growth').onclick = () => busyWith(async () => {
   const { source } = await compileText();
   say('compiling', 'Fordítás a számláló elemekkel…');
@@ -133,6 +154,8 @@ byId('growth').onclick = () => busyWith(async () => {
   const table = byId('growth-table');
   table.textContent = '';
   byId('growth-charts').replaceChildren();
+  for (const url of chartUrls) URL.revokeObjectURL(url);
+  chartUrls = [];
   byId('growth-csv').hidden = true;
   byId('verdicts').hidden = true;
   growthStop = new AbortController();
@@ -148,13 +171,8 @@ byId('growth').onclick = () => busyWith(async () => {
       progress: (what, done, total) => say('growing', `Növekedés: ${done} / ${total} (${what}). Esc: leállítás.`),
     });
     growthCsv = csv;
-    // The charts' own <title> names each picture.
-    byId('growth-charts').replaceChildren(...charts.map((svg) => {
-      const figure = document.createElement('figure');
-      figure.innerHTML = svg;
-      figure.firstElementChild?.setAttribute('role', 'img');
-      return figure;
-    }));
+    growthCharts = charts;
+    byId('growth-charts').replaceChildren(...charts.map(chartFigure));
     byId('growth-csv').hidden = false;
     say(stopped ? 'growth-stopped' : 'grown', stopped ? 'A növekedés leállítva: ami addig elkészült.' : 'A növekedés kész.');
   } finally {
@@ -214,4 +232,4 @@ byId('shipped').onclick = () => {
 
 // For the browser suite and the bench: the editor itself.
 window.lab = { editor, setText: (text) => setText(editor, text), marks: () => marked, classCsv: () => classCsv,
-               growthCsv: () => growthCsv };
+               growthCsv: () => growthCsv, growthCharts: () => growthCharts };
