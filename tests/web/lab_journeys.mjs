@@ -302,3 +302,38 @@ journeys.push({
     expectEqual((await p.tab.$$('#growth-charts img')).length, 5, 'the charts of the rows so far');
   },
 });
+
+// The broken file's methods, and two that go wrong only at n = 200 (a size the check does
+// not try): each is a line of the table, in sort_growth's words, never a stop.
+journeys.push({
+  name: 'lab: the growth series leaves out, in sort_growth\'s words, what does not finish or crashes',
+  page: 'lab.html?time-limit=1&repeats=1&sizes=100,200&growth-broken',
+  async run(p) {
+    const lateFaults = kCorrect
+      .replace('for (int last = ElementCount; last >= 2; --last) {',
+               'for (volatile int spin = 0; ElementCount == 200; ++spin) {}\n  for (int last = ElementCount; last >= 2; --last) {')
+      .replace('for (int i = 2; i <= ElementCount; ++i) {',
+               'volatile int* nowhere = nullptr;\n  if (ElementCount == 200) nowhere[ElementCount] = 1;\n  for (int i = 2; i <= ElementCount; ++i) {');
+    await ready(p, lateFaults);
+    await p.tab.click('#growth');
+    await state(p, ['grown']);
+    let lines = (await p.tab.$eval('#growth-table', (e) => e.textContent)).split('\n');
+    expectEqual(lines.filter((l) => l.includes('left out')), [
+      'Buborék: left out from "Növekedôen", n = 200 on, it did not finish within 1 s',
+      'Beillesztéses: left out from "Növekedôen", n = 200 on, it crashed (segmentation fault)'], 'the late faults');
+    expectEqual(lines.filter((l) => l.startsWith('Buborék ')).length, 1, 'the rows of the method that never ends');
+
+    // (A volatile element has no counting assignment: its null write as a plain number's.)
+    await p.tab.evaluate((t) => window.lab.setText(t), kBrokenQuick.replace('volatile Element* nowhere', 'volatile int* nowhere')
+      .replace('nowhere[ElementCount] = Work[1]', 'nowhere[ElementCount] = 1'));
+    await p.tab.click('#growth');
+    await state(p, ['grown', 'not-compiled', 'growth-stopped']);
+    lines = (await p.tab.$eval('#growth-table', (e) => e.textContent)).split('\n');
+    expectEqual(lines.slice(0, 2).map((l) => l.split(' on ')[0]), [
+      'Egyszerü cserés: left out, it did not finish within 1 s',
+      'Buborék: left out, it crashed (segmentation fault)'], 'the methods left out at their check');
+    const marked = lines.filter((l) => l.endsWith('  DOES NOT SORT')).map((l) => l.slice(0, 22).trim());
+    expectEqual([...new Set(marked)], ['Javított buborék', 'Beillesztéses'], 'the methods that do not sort, marked');
+    expectEqual(marked.length, 2 * 5 * 2, 'marked in every row');
+  },
+});
