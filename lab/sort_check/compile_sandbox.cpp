@@ -198,7 +198,9 @@ constexpr int kNotStartedFrom = 3;
     CopyInto((view.build + "/student.ii").c_str(), kPreprocessedFd);
   if (!Run(CompileArgs(setup, view), limits)) {
     // Ended by its processor-time limit, as a rule (a compiler's own process is limited).
-    _exit(CompilerSeconds() >= limits.seconds - 0.05 ? kTooLongCode : 1);
+    // The kernel stops a process on its own clock, which rusage's figures can trail by a
+    // tick or more on a busy machine: a compile that failed this near the limit ran into it.
+    _exit(CompilerSeconds() >= limits.seconds * 0.9 ? kTooLongCode : 1);
   }
   _exit(CopyInto((view.build + "/runner").c_str(), kRunnerFd) ? 0 : 3);
 }
