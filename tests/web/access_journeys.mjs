@@ -300,11 +300,11 @@ export const journeys = [
       await expectLabFocus(p, 'check');
       await p.press('Enter');
       await labState(p, ['checked']);
-      for (const at of ['download', 'open', 'shipped', 'class', 'editor', 'side', 'a', 'a']) {
+      for (const at of ['growth', 'download', 'open', 'shipped', 'class', 'editor', 'side', 'a', 'a']) {
         await p.press('Tab');
         await expectLabFocus(p, at);
       }
-      for (const at of ['a', 'side', 'editor', 'class', 'shipped', 'open', 'download', 'check', 'run']) {
+      for (const at of ['a', 'side', 'editor', 'class', 'shipped', 'open', 'download', 'growth', 'check', 'run']) {
         await p.press('Shift+Tab');
         await expectLabFocus(p, at);
       }

@@ -281,7 +281,10 @@ journeys.push({
                         '25th percentile us,75th percentile us,check', 'the CSV header');
     expectEqual(csv.length, expected.length + 2, 'the CSV\'s rows');
     expectEqual(csv[1].startsWith('"Egyszerü cserés",no,"Növekedôen",100,4950,4950,'), true, `the CSV's first row: ${csv[1]}`);
-    expectEqual(csv.some((l) => l.startsWith('"quicksort",yes,"Véletlennel",200,')), true, 'a reference method\'s row');
+    // The reference methods' counts, as sort_growth counts them on the terminal.
+    for (const row of ['"quicksort",yes,"Növekedôen",100,623,,299,', '"heap sort",yes,"Véletlennel",200,2447,,4071,']) {
+      expectEqual(csv.some((l) => l.startsWith(row)), true, `the CSV has ${row}`);
+    }
   },
 });
 

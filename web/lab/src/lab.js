@@ -143,7 +143,8 @@ function chartFigure(svg, f) {
   return figure;
 }
 byId('growth').onclick = () => busyWith(async () => {
-  const { source } = await compileText();
+  const { source, module: plain } = await compileText();
+  if (!plain) return;
   say('compiling', 'Fordítás a számláló elemekkel…');
   const { module, messages } = await compiler.compile(source, { counted: true });
   if (!module) {
