@@ -2,8 +2,8 @@
 // compressed by tools/web_server: the first visit to "ready to compile" over a 40 Mbit/s
 // link and the bytes it transfers, a second visit (the browser's cache), an edit to its
 // five verdicts (warm), Ctrl-C in a method that never ends to ^C on the screen, a class of
-// 30 files to its table, and the browser's peak memory meanwhile. Prints ROW lines for
-// bench/web/run.sh's table.
+// 30 files to its table, the growth series and Esc in it, and the browser's peak memory
+// meanwhile. Prints ROW lines for bench/web/run.sh's table.
 //   node bench/web/lab_bench.mjs BUILD_DIR
 import { readFileSync, readdirSync } from 'node:fs';
 import { createRequire } from 'node:module';
@@ -133,6 +133,34 @@ async function classTimed(tab, count) {
   return (await tab.evaluate(() => performance.now())) - started;
 }
 
+// Növekedés: the whole growth series of five correct methods, from the click to its charts.
+async function growthTimed(tab) {
+  await tab.evaluate((t) => window.lab.setText(t), kCorrect);
+  const started = await tab.evaluate(() => performance.now());
+  await tab.click('#growth');
+  await state(tab, ['grown']);
+  return (await tab.evaluate(() => performance.now())) - started;
+}
+
+// Esc in the growth series while an n² method runs at n = 10 000: its keydown to the page
+// saying it stopped.
+async function growthStopTimed(tab) {
+  await tab.evaluate(() => {
+    window.growthStop = {};
+    document.addEventListener('keydown', () => (window.growthStop.key ??= performance.now()), true);
+    new MutationObserver(() => {
+      if (document.body.dataset.state === 'growth-stopped') window.growthStop.shown ??= performance.now();
+    }).observe(document.body, { attributes: true });
+  });
+  await tab.click('#growth');
+  await tab.waitForFunction(() => document.getElementById('state').textContent.includes('Egyszerü cserés, "Növekedôen", n = 10000'),
+                            { timeout: 300_000, polling: 5 });
+  await tab.keyboard.press('Escape');
+  const times = await (await tab.waitForFunction(() => window.growthStop.shown !== undefined && window.growthStop,
+                                                 { polling: 10 })).jsonValue();
+  return times.shown - times.key;
+}
+
 async function measure(name) {
   const slow = await serveFolder(join(build, 'site'), {}, { bytesPerSecond: kLink });
   const sentSoFar = async () => Number(await (await fetch(slow.url + 'bytes-sent')).text());
@@ -163,6 +191,9 @@ async function measure(name) {
     const klass = await classTimed(first.tab, 30);
     const teacher = { ...peak };
     row(`lab, ${name}: a class of 30 files to its table`, '-', s(klass), '-');
+    row(`lab, ${name}: the growth series of five correct methods, to its charts`, '-', s(await growthTimed(first.tab)), '-');
+    row(`lab, ${name}: Esc in the growth series (an n² method at n = 10 000) to stopped`, '-',
+        s(await growthStopTimed(first.tab)), '-');
     await first.tab.close();
     const before = await sentSoFar();
     const second = await visit(browser, slow.url + 'lab.html');

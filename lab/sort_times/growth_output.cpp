@@ -59,6 +59,20 @@ void PrintSeries(const std::vector<SeriesRow>& rows, std::ostream& out) {
   }
 }
 
+std::string LeftOutLine(const std::string& method, const std::string& why) {
+  return method + ": left out, it " + why + "\n";
+}
+
+std::string LeftOutFromLine(const std::string& method, const std::string& fill, int n,
+                            const std::string& why) {
+  return method + ": left out from \"" + fill + "\", n = " + std::to_string(n) + " on, it " + why +
+         "\n";
+}
+
+std::string MeasuringWhat(const SeriesRow& row) {
+  return row.method + ", \"" + row.fill + "\", n = " + std::to_string(row.n);
+}
+
 void WriteSeriesCsv(const std::vector<SeriesRow>& rows, std::ostream& out) {
   out << "method,reference,fill,n,comparisons,theory comparisons,moves,median us,"
          "25th percentile us,75th percentile us,check\n";

@@ -15,6 +15,13 @@ void PrintSeries(const std::vector<SeriesRow>& rows, std::ostream& out);
 // line before it where it starts another fill or method than `previous`, nullptr: none).
 void PrintSeriesHeader(std::ostream& out);
 void PrintSeriesRow(const SeriesRow& row, const SeriesRow* previous, std::ostream& out);
+// The line for a written method the series leaves out: at its check (`n` 0), or from the
+// run at fill `fill` and `n` on; `why` as "it ..." goes on.
+std::string LeftOutLine(const std::string& method, const std::string& why);
+std::string LeftOutFromLine(const std::string& method, const std::string& fill, int n,
+                            const std::string& why);
+// What the progress line says is being measured.
+std::string MeasuringWhat(const SeriesRow& row);
 void WriteSeriesCsv(const std::vector<SeriesRow>& rows, std::ostream& out);
 // The chart of fill `fillIndex`: comparisons, moves and (with `withTimes`) the median time
 // against n, one line per method (the reference methods dashed).

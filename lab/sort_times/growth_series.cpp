@@ -29,6 +29,11 @@ double Percentile(std::vector<double> values, double share) {
 
 }  // namespace
 
+Times TimesOf(const std::vector<double>& micros) {
+  if (micros.empty()) return {};
+  return {Percentile(micros, 0.5), Percentile(micros, 0.25), Percentile(micros, 0.75)};
+}
+
 std::vector<SeriesMethod> ReferenceMethods() {
   using namespace reference;
   return {
@@ -97,7 +102,7 @@ Times MeasureTimes(sortbench::SortFunction<ProgramElement> sort, const sortcheck
     const Clock::time_point end = Clock::now();
     micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
   }
-  return {Percentile(micros, 0.5), Percentile(micros, 0.25), Percentile(micros, 0.75)};
+  return TimesOf(micros);
 }
 
 }  // namespace sorttimes

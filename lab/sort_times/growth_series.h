@@ -62,6 +62,9 @@ std::vector<SeriesRow> CountSeries(const std::vector<SeriesMethod>& methods,
 void TimeSeries(const std::vector<SeriesMethod>& methods, int repeats,
                 std::vector<SeriesRow>& rows);
 
+// The median and middle half of `micros` (none: zeros).
+Times TimesOf(const std::vector<double>& micros);
+
 // The median and the middle half of `repeats` runs.
 Times MeasureTimes(sortbench::SortFunction<ProgramElement> sort, const sortcheck::WorkData& data,
                    int repeats);

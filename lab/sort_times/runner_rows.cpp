@@ -8,13 +8,6 @@
 namespace sorttimes {
 namespace {
 
-double Percentile(std::vector<double> values, double share) {
-  const auto at =
-      values.begin() + static_cast<std::ptrdiff_t>(share * static_cast<double>(values.size() - 1));
-  std::nth_element(values.begin(), at, values.end());
-  return *at;
-}
-
 console::Micros After(double seconds) {
   return console::MonotonicMicros() + static_cast<console::Micros>(std::llround(seconds * 1e6));
 }
@@ -36,11 +29,6 @@ std::string Why(sortcheck::MethodRunner& runner, const sortcheck::RunReply& repl
 }
 
 }  // namespace
-
-Times TimesOf(const std::vector<double>& micros) {
-  if (micros.empty()) return {};
-  return {Percentile(micros, 0.5), Percentile(micros, 0.25), Percentile(micros, 0.75)};
-}
 
 bool RunnerRows::Measure(int method, const sortcheck::WorkData& data, int repeats, Tally& counts,
                          Times& micros, std::string& why) {

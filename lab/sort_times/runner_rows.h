@@ -34,7 +34,4 @@ class RunnerRows {
   std::map<int, std::unique_ptr<sortcheck::MethodRunner>> runners_;
 };
 
-// The median and middle half of `micros`.
-Times TimesOf(const std::vector<double>& micros);
-
 }  // namespace sorttimes

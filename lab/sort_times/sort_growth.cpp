@@ -46,7 +46,7 @@ std::vector<sorttimes::SeriesMethod> StudentMethods(int runner, double timeLimit
     const sortcheck::MethodResult check = sortcheck::CheckMethodInRunner(runner, method, run);
     if (check.verdict != sortcheck::Verdict::kSorts &&
         check.verdict != sortcheck::Verdict::kFails) {
-      std::cout << name << ": left out, it " << check.firstFailure << "\n";
+      std::cout << sorttimes::LeftOutLine(name, check.firstFailure);
       continue;
     }
     sorttimes::SeriesMethod series{
@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
     for (const sorttimes::SeriesMethod& method : methods) {
       for (const int n : sorttimes::kSeriesSizes) {
         sorttimes::SeriesRow row = sorttimes::RowFor(method, f, n);
-        progress.Show(row.method + ", \"" + row.fill + "\", n = " + std::to_string(n), done++);
+        progress.Show(sorttimes::MeasuringWhat(row), done++);
         if (leftOut.count(method.name) != 0) continue;
         const sortcheck::WorkData data = sortcheck::FillData(f, n, sortcheck::DataSeed(f, n));
         std::string why;
@@ -114,8 +114,7 @@ int main(int argc, char** argv) {
         } else if (!measured.Measure(method.runnerMethod, data, repeats, row.counts, row.micros,
                                      why)) {
           progress.Clear();
-          std::cout << method.name << ": left out from \"" << row.fill << "\", n = " << n
-                    << " on, it " << why << "\n";
+          std::cout << sorttimes::LeftOutFromLine(method.name, row.fill, n, why);
           leftOut.insert(method.name);
           continue;
         }

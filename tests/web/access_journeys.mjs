@@ -388,11 +388,11 @@ export const journeys = [
       await expectLabFocus(p, 'check');
       await p.press('Enter');
       await labState(p, ['checked']);
-      for (const at of ['download', 'open', 'shipped', 'class', 'editor', 'side', 'a', 'a']) {
+      for (const at of ['growth', 'download', 'open', 'shipped', 'class', 'editor', 'side', 'a', 'a']) {
         await p.press('Tab');
         await expectLabFocus(p, at);
       }
-      for (const at of ['a', 'side', 'editor', 'class', 'shipped', 'open', 'download', 'check', 'run']) {
+      for (const at of ['a', 'side', 'editor', 'class', 'shipped', 'open', 'download', 'growth', 'check', 'run']) {
         await p.press('Shift+Tab');
         await expectLabFocus(p, at);
       }
@@ -460,6 +460,15 @@ export const journeys = [
       await p.tab.focus('.cm-content');
       await p.press('Control+Shift+KeyM');
       await p.tab.waitForSelector('.cm-panel-lint ul:focus', { timeout: kPatience });
+    }],
+    ['with the growth series\' table and charts (stopped after its first rows)', async (p) => {
+      await p.tab.evaluate((text) => window.lab.setText(text), kShippedMethods);
+      await p.tab.click('#growth');
+      await p.tab.waitForFunction(() => document.getElementById('growth-table').textContent.split('\n').length > 3,
+                                  { timeout: 4 * kPatience, polling: 20 });
+      await p.press('Escape');
+      await labState(p, ['growth-stopped']);
+      await p.tab.waitForSelector('#growth-charts img', { timeout: kPatience });
     }],
     ['with a class\'s table', async (p) => {
       await dropFiles(p, [['anna.h', kNotCompiling], ['bela.h', '#pragma once\n']]);

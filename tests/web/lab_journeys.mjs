@@ -243,3 +243,100 @@ journeys.push({
     }
   },
 });
+
+// The growth series' columns, as sort_growth prints them (its widths count bytes: µ is two).
+const kGrowthHeader = 'Method                Fill                   n  comparisons     theory      moves' +
+  '  median µs      middle half µs';
+const kGrowthMethods = ['Egyszerü cserés', 'Minimumkiválasztásos', 'Buborék', 'Javított buborék', 'Beillesztéses',
+                        'quicksort', 'merge sort', 'heap sort', 'Shell sort'];
+const kFills = ['Növekedôen', 'Csökkenôen', 'Azonosakkal', 'Véletlennel', 'Majdnem rendezve'];
+
+journeys.push({
+  name: 'lab: the growth series of correct methods, its table, a chart per fill and the CSV',
+  page: 'lab.html?time-limit=2&repeats=1&sizes=100,200&growth',
+  async run(p) {
+    await ready(p, kCorrect);
+    await p.tab.click('#growth');
+    await state(p, ['grown', 'not-compiled', 'growth-stopped']);
+    const lines = (await p.tab.$eval('#growth-table', (e) => e.textContent)).split('\n').filter((l) => l !== '');
+    expectEqual(lines[0], kGrowthHeader, 'the header');
+    // Every fill, then every method, then every size, as sort_growth orders them.
+    const expected = kFills.flatMap((fill) => kGrowthMethods.flatMap((method) => [100, 200].map((n) => [method, fill, n])));
+    const rows = lines.slice(1).map((l) => [l.slice(0, 22).trim(), l.slice(22, 40).trim(), Number(l.slice(40, 46))]);
+    expectEqual(rows, expected, 'the rows');
+    // Simple exchange compares every pair once: the textbook's count, in both columns.
+    const first = lines[1].slice(46).trim().split(/ +/);
+    expectEqual(first.slice(0, 2), ['4950', '4950'], 'comparisons and theory of "Egyszerü cserés" at 100');
+    // Each chart a picture named by its title, and its SVG with a line per method in each panel.
+    const titles = await p.tab.$$eval('#growth-charts img', (images) => images.map((i) => i.alt));
+    expectEqual(titles, kFills.map((f) => `"${f}": growth against n (both axes logarithmic)`), 'the charts\' titles');
+    const charts = await p.tab.evaluate(() => window.lab.growthCharts());
+    const drawn = charts.map((svg) => (svg.match(/<polyline/g) ?? []).length);
+    expectEqual(drawn.every((lines) => lines >= 9), true, `a line per method in every chart: ${drawn}`);
+    expectEqual(await p.tab.$$eval('#growth-charts a', (links) => links.map((a) => a.download)),
+                kFills.map((f, i) => `fill-${i + 1}.svg`), 'the charts\' files');
+    expectEqual(await p.tab.$eval('#growth-csv', (b) => !b.hidden), true, 'the CSV button shown');
+    const csv = (await p.tab.evaluate(() => window.lab.growthCsv())).split('\n');
+    expectEqual(csv[0], 'method,reference,fill,n,comparisons,theory comparisons,moves,median us,' +
+                        '25th percentile us,75th percentile us,check', 'the CSV header');
+    expectEqual(csv.length, expected.length + 2, 'the CSV\'s rows');
+    expectEqual(csv[1].startsWith('"Egyszerü cserés",no,"Növekedôen",100,4950,4950,'), true, `the CSV's first row: ${csv[1]}`);
+    // The reference methods' counts, as sort_growth counts them on the terminal.
+    for (const row of ['"quicksort",yes,"Növekedôen",100,623,,299,', '"heap sort",yes,"Véletlennel",200,2447,,4071,']) {
+      expectEqual(csv.some((l) => l.startsWith(row)), true, `the CSV has ${row}`);
+    }
+  },
+});
+
+journeys.push({
+  name: 'lab: the full growth series is stopped with Esc, the page answering, the rows kept',
+  page: 'lab.html?time-limit=2&repeats=1&growth-stop',
+  async run(p) {
+    await ready(p, kCorrect);
+    await p.tab.click('#growth');
+    await p.tab.waitForFunction(() => document.getElementById('growth-table').textContent.split('\n').length > 3,
+                                { timeout: 4 * kPatience, polling: 20 });
+    await p.tab.focus('#growth-stop');
+    await p.press('Escape');
+    await state(p, ['growth-stopped']);
+    const lines = (await p.tab.$eval('#growth-table', (e) => e.textContent)).split('\n').filter((l) => l !== '');
+    expectEqual(lines[0], kGrowthHeader, 'the header');
+    expectEqual(lines.length > 2 && lines.length < 496, true, `some rows, not all: ${lines.length}`);
+    expectEqual((await p.tab.$$('#growth-charts img')).length, 5, 'the charts of the rows so far');
+  },
+});
+
+// The broken file's methods, and two that go wrong only at n = 200 (a size the check does
+// not try): each is a line of the table, in sort_growth's words, never a stop.
+journeys.push({
+  name: 'lab: the growth series leaves out, in sort_growth\'s words, what does not finish or crashes',
+  page: 'lab.html?time-limit=1&repeats=1&sizes=100,200&growth-broken',
+  async run(p) {
+    const lateFaults = kCorrect
+      .replace('for (int last = ElementCount; last >= 2; --last) {',
+               'for (volatile int spin = 0; ElementCount == 200; ++spin) {}\n  for (int last = ElementCount; last >= 2; --last) {')
+      .replace('for (int i = 2; i <= ElementCount; ++i) {',
+               'volatile int* nowhere = nullptr;\n  if (ElementCount == 200) nowhere[ElementCount] = 1;\n  for (int i = 2; i <= ElementCount; ++i) {');
+    await ready(p, lateFaults);
+    await p.tab.click('#growth');
+    await state(p, ['grown']);
+    let lines = (await p.tab.$eval('#growth-table', (e) => e.textContent)).split('\n');
+    expectEqual(lines.filter((l) => l.includes('left out')), [
+      'Buborék: left out from "Növekedôen", n = 200 on, it did not finish within 1 s',
+      'Beillesztéses: left out from "Növekedôen", n = 200 on, it crashed (segmentation fault)'], 'the late faults');
+    expectEqual(lines.filter((l) => l.startsWith('Buborék ')).length, 1, 'the rows of the method that never ends');
+
+    // (A volatile element has no counting assignment: its null write as a plain number's.)
+    await p.tab.evaluate((t) => window.lab.setText(t), kBrokenQuick.replace('volatile Element* nowhere', 'volatile int* nowhere')
+      .replace('nowhere[ElementCount] = Work[1]', 'nowhere[ElementCount] = 1'));
+    await p.tab.click('#growth');
+    await state(p, ['grown', 'not-compiled', 'growth-stopped']);
+    lines = (await p.tab.$eval('#growth-table', (e) => e.textContent)).split('\n');
+    expectEqual(lines.slice(0, 2).map((l) => l.split(' on ')[0]), [
+      'Egyszerü cserés: left out, it did not finish within 1 s',
+      'Buborék: left out, it crashed (segmentation fault)'], 'the methods left out at their check');
+    const marked = lines.filter((l) => l.endsWith('  DOES NOT SORT')).map((l) => l.slice(0, 22).trim());
+    expectEqual([...new Set(marked)], ['Javított buborék', 'Beillesztéses'], 'the methods that do not sort, marked');
+    expectEqual(marked.length, 2 * 5 * 2, 'marked in every row');
+  },
+});

@@ -13,6 +13,8 @@
 #include "lab/sort_check/class_table.h"
 #include "lab/sort_check/method_check.h"
 #include "lab/sort_check/method_source.h"
+#include "lab/sort_times/growth_output.h"
+#include "lab/sort_times/operation_counts.h"
 
 namespace {
 
@@ -61,6 +63,7 @@ class MethodJudge {
   }
   int VerdictCode() const { return static_cast<int>(result_.verdict); }
   const MethodResult& result() const { return result_; }
+  const std::string& firstFailure() const { return result_.firstFailure; }
 
  private:
   static sortcheck::CheckCase Case(int k) {
@@ -105,6 +108,100 @@ class ClassResults {
   std::vector<sortcheck::StudentResult> results_;
 };
 
+// The growth series as sort_growth takes it: the students' methods measured in their
+// Workers, which report their own counts and times (as the terminal's runner does), and
+// the reference methods measured here, the project's own code; rows, CSV and charts from
+// the terminal's own code.
+class Growth {
+ public:
+  // A student's checked method `i` (0..4) goes into the series, or the line why not.
+  std::string AddStudent(int i, const MethodJudge& judge) {
+    const std::string name = sortcheck::kMethodNames[static_cast<std::size_t>(i)];
+    const Verdict verdict = judge.result().verdict;
+    if (verdict != Verdict::kSorts && verdict != Verdict::kFails) {
+      return sorttimes::LeftOutLine(name, judge.firstFailure());
+    }
+    sorttimes::SeriesMethod method{name, nullptr, nullptr, false,
+                                   verdict == Verdict::kFails ? "DOES NOT SORT" : ""};
+    method.runnerMethod = i;
+    methods_.push_back(method);
+    return {};
+  }
+  void AddReferences() {
+    for (auto& reference : sorttimes::ReferenceMethods()) methods_.push_back(reference);
+  }
+  int MethodCount() const { return static_cast<int>(methods_.size()); }
+  // The Worker's method of series method `m`; -1 for a reference method.
+  int RunnerMethod(int m) const { return Method(m).runnerMethod; }
+
+  static val Sizes() {
+    val sizes = val::array();
+    for (const int n : sorttimes::kSeriesSizes) sizes.call<void>("push", n);
+    return sizes;
+  }
+  static int FillCount() { return static_cast<int>(sortbench::FillPatterns().size()); }
+  static std::string Header() {
+    std::ostringstream out;
+    sorttimes::PrintSeriesHeader(out);
+    return out.str();
+  }
+
+  std::string What(int m, int f, int n) const {
+    return sorttimes::MeasuringWhat(sorttimes::RowFor(Method(m), f, n));
+  }
+  // The series' data for fill `f` at `n`: Work[0..n].
+  val Data(int f, int n) {
+    data_ = sortcheck::FillData(f, n, sortcheck::DataSeed(f, n));
+    return val::global("Int16Array")
+        .new_(emscripten::typed_memory_view(data_.size(), data_.data()));
+  }
+
+  // A student's row, with the figures its Worker reported; its line of the table.
+  std::string AddMeasured(int m, int f, int n, double comparisons, double moves,
+                          const val& micros) {
+    sorttimes::SeriesRow row = sorttimes::RowFor(Method(m), f, n);
+    row.counts = {static_cast<std::int64_t>(comparisons), static_cast<std::int64_t>(moves)};
+    row.micros = sorttimes::TimesOf(emscripten::convertJSArrayToNumberVector<double>(micros));
+    return Add(row);
+  }
+  // A reference method's row, measured here.
+  std::string MeasureReference(int m, int f, int n, int repeats) {
+    const sorttimes::SeriesMethod& method = Method(m);
+    sorttimes::SeriesRow row = sorttimes::RowFor(method, f, n);
+    const sortcheck::WorkData data = sortcheck::FillData(f, n, sortcheck::DataSeed(f, n));
+    row.counts = sorttimes::CountRun(method.CountedSort, data);
+    const bool large = row.counts.comparisons > 10'000'000;
+    row.micros = sorttimes::MeasureTimes(method.Sort, data, large ? std::min(repeats, 5) : repeats);
+    return Add(row);
+  }
+  std::string LeftOutFrom(int m, int f, int n, const std::string& why) const {
+    return sorttimes::LeftOutFromLine(Method(m).name, sorttimes::RowFor(Method(m), f, n).fill, n,
+                                      why);
+  }
+
+  std::string Csv() const {
+    std::ostringstream out;
+    sorttimes::WriteSeriesCsv(rows_, out);
+    return out.str();
+  }
+  std::string Chart(int f) const { return sorttimes::SeriesChart(rows_, f, true); }
+
+ private:
+  const sorttimes::SeriesMethod& Method(int m) const {
+    return methods_.at(static_cast<std::size_t>(m));
+  }
+  std::string Add(const sorttimes::SeriesRow& row) {
+    std::ostringstream out;
+    sorttimes::PrintSeriesRow(row, rows_.empty() ? nullptr : &rows_.back(), out);
+    rows_.push_back(row);
+    return out.str();
+  }
+
+  std::vector<sorttimes::SeriesMethod> methods_;
+  std::vector<sorttimes::SeriesRow> rows_;
+  sortcheck::WorkData data_;
+};
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(lab_judge) {
@@ -125,5 +222,21 @@ EMSCRIPTEN_BINDINGS(lab_judge) {
       .function("setMethod", &ClassResults::SetMethod)
       .function("table", &ClassResults::Table)
       .function("csv", &ClassResults::Csv);
+  emscripten::class_<Growth>("Growth")
+      .constructor<>()
+      .class_function("sizes", &Growth::Sizes)
+      .class_function("fillCount", &Growth::FillCount)
+      .class_function("header", &Growth::Header)
+      .function("addStudent", &Growth::AddStudent)
+      .function("addReferences", &Growth::AddReferences)
+      .function("methodCount", &Growth::MethodCount)
+      .function("runnerMethod", &Growth::RunnerMethod)
+      .function("what", &Growth::What)
+      .function("data", &Growth::Data)
+      .function("addMeasured", &Growth::AddMeasured)
+      .function("measureReference", &Growth::MeasureReference)
+      .function("leftOutFrom", &Growth::LeftOutFrom)
+      .function("csv", &Growth::Csv)
+      .function("chart", &Growth::Chart);
   emscripten::function("bodyIsEmpty", &BodyIsEmpty);
 }

@@ -30,8 +30,9 @@ export class Compiler {
   }
 
   // Resolves to { module, messages }: the student's module (null when it did not compile
-  // or asks for what the page does not give) and the compiler's messages.
-  async compile(source) {
+  // or asks for what the page does not give) and the compiler's messages. `counted`: with
+  // the growth series' counting elements.
+  async compile(source, { counted = false } = {}) {
     await this.ready;
     const compiled = await new Promise((resolve) => {
       const timer = setTimeout(() => {
@@ -43,7 +44,7 @@ export class Compiler {
         clearTimeout(timer);
         resolve(answer);
       });
-      this.worker.postMessage({ compile: source });
+      this.worker.postMessage({ compile: source, counted });
     });
     if (!compiled.wasm) return { module: null, messages: compiled.messages };
     const module = await WebAssembly.compile(compiled.wasm);

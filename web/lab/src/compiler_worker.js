@@ -1,8 +1,11 @@
 // The compiler, in a module Worker so that the page never freezes while it loads or
 // compiles: Clang and LLD for WebAssembly (npm @yowasp/clang), fetched from this site only.
 //   { load: true }        -> { progress: bytes, total } ..., then { ready: true }
-//   { compile: source }   -> { compiled: { wasm, messages } } (wasm null when it failed)
+//   { compile: source, counted } -> { compiled: { wasm, messages } } (wasm null when it failed)
 import { runClang } from '@yowasp/clang';
+
+import kCountedElement from '../../../lab/sort_times/counted_element.h';
+import kSortFunction from '../../../sortbench/sort_function.h';
 
 // The method file's wrapper: it stands beside the student's file and includes it by its own
 // name, so the compiler's messages name the student's file and line, and it makes the
@@ -29,6 +32,35 @@ __attribute__((export_name("lab_sort"))) void LabSort(int method, int count) {
   }
 }
 }
+
+#ifdef LAB_COUNTED
+// The growth series' counts: the five on the counting elements of sort_growth's runner,
+// Work[0..count] placed in them first (not counted), the values given back after.
+#include "lab/sort_times/counted_element.h"
+
+namespace {
+sorttimes::CountedElement Counted[kCapacity];
+sorttimes::Tally Tally;
+}  // namespace
+
+extern "C" {
+__attribute__((export_name("lab_count"))) void LabCount(int method, int count) {
+  using sorttimes::CountedElement;
+  for (int i = 0; i <= count; ++i) Counted[i] = CountedElement(Work[i], &Tally);
+  Tally = {};
+  switch (method) {
+    case 0: sortbench::SimpleExchangeSort<CountedElement>(Counted, count); break;
+    case 1: sortbench::MinimumSelectionSort<CountedElement>(Counted, count); break;
+    case 2: sortbench::BubbleSort<CountedElement>(Counted, count); break;
+    case 3: sortbench::ImprovedBubbleSort<CountedElement>(Counted, count); break;
+    case 4: sortbench::InsertionSort<CountedElement>(Counted, count); break;
+  }
+  for (int i = 0; i <= count; ++i) Work[i] = Counted[i].value();
+}
+__attribute__((export_name("lab_comparisons"))) std::int64_t LabComparisons() { return Tally.comparisons; }
+__attribute__((export_name("lab_moves"))) std::int64_t LabMoves() { return Tally.moves; }
+}
+#endif
 `;
 
 // The project's own warnings. The sanitizer's checks trap (no runtime library, no imports),
@@ -53,15 +85,21 @@ async function load() {
   postMessage({ ready: true });
 }
 
-async function compile(source) {
+// `counted`: with the counting elements too (the growth series); a file whose methods do
+// not take them still runs and checks without.
+async function compile(source, counted) {
   let messages = '';
   const decoder = new TextDecoder();
   const collect = (bytes) => {
     if (bytes) messages += decoder.decode(bytes, { stream: true });
   };
-  const files = { sortbench: { 'sort_methods.h': source, 'lab_methods.cpp': kWrapper } };
+  const files = {
+    sortbench: { 'sort_methods.h': source, 'lab_methods.cpp': kWrapper, 'sort_function.h': kSortFunction },
+    lab: { sort_times: { 'counted_element.h': kCountedElement } },
+  };
+  const extra = counted ? ['-DLAB_COUNTED', '-I.'] : [];
   try {
-    const out = await runClang(['clang++', ...kFlags, 'sortbench/lab_methods.cpp', '-o', 'methods.wasm'],
+    const out = await runClang(['clang++', ...kFlags, ...extra, 'sortbench/lab_methods.cpp', '-o', 'methods.wasm'],
                                files, { stdout: collect, stderr: collect });
     return { wasm: out['methods.wasm'], messages };
   } catch (error) {
@@ -73,7 +111,7 @@ async function compile(source) {
 onmessage = async ({ data }) => {
   if (data.load) await load();
   if (data.compile !== undefined) {
-    const compiled = await compile(data.compile);
+    const compiled = await compile(data.compile, data.counted === true);
     postMessage({ compiled }, compiled.wasm ? [compiled.wasm.buffer] : []);
   }
 };

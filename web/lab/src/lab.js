@@ -1,10 +1,11 @@
 // The lab page: the method file in an editor, kept in the browser at every change; the
 // compiler loading in its Worker; Futtatás (sortbench in the page's frame, with the
-// student's methods), Ellenőrzés (the checker's verdicts).
+// student's methods), Ellenőrzés (the checker's verdicts), Növekedés (the growth series).
 import shipped from '../../../sortbench/sort_methods.h';
 import { checkMethods, kMethodNames, kVerdicts } from './checker.js';
 import { checkClass } from './class_check.js';
 import { Compiler } from './compiler.js';
+import { growthSeries } from './growth.js';
 import { makeEditor, markMessages, setText } from './editor.js';
 import { download, save, savedText } from './saved_file.js';
 
@@ -12,7 +13,12 @@ const kMethodFile = 'sortbench/sort_methods.h';
 const byId = (id) => document.getElementById(id);
 const site = (path) => new URL(path, location.href).href;
 // The checker's time limit per run, in seconds: as sort_check's --time-limit.
-const limitSeconds = Number(new URLSearchParams(location.search).get('time-limit')) || 10;
+const options = new URLSearchParams(location.search);
+const limitSeconds = Number(options.get('time-limit')) || 10;
+// The growth series' repeats (sort_growth's --repeats) and, for a quick look, its sizes.
+const growthRepeats = Math.max(1, Math.floor(Number(options.get('repeats')))) || 21;
+const growthSizes = (options.get('sizes') ?? '').split(',').map(Number)
+  .filter((n) => Number.isInteger(n) && n >= 1 && n <= 10000);
 
 function say(state, text) {
   document.body.dataset.state = state;
@@ -111,6 +117,79 @@ byId('check').onclick = () => busyWith(async () => {
   say('checked', 'Az ellenőrzés kész.');
 });
 
+// Növekedés: the rows as they are measured, then the charts and the CSV; a stop (its
+// button, Esc, or Ctrl-C outside the editor) ends the Workers at once.
+let growthCsv = '';
+let growthCharts = [];
+let growthStop = null;
+let chartUrls = [];
+
+// A chart as a picture named by its own title, with its file to save, as sort_growth
+// writes it (fill-1.svg ... in the fill menu's order).
+function chartFigure(svg, f) {
+  const url = URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' }));
+  chartUrls.push(url);
+  const figure = document.createElement('figure');
+  const image = document.createElement('img');
+  image.src = url;
+  image.alt = new DOMParser().parseFromString(svg, 'image/svg+xml').querySelector('title')?.textContent ?? '';
+  const caption = document.createElement('figcaption');
+  const save = document.createElement('a');
+  save.href = url;
+  save.download = `fill-${f + 1}.svg`;
+  save.textContent = `fill-${f + 1}.svg`;
+  caption.append(save);
+  figure.append(image, caption);
+  return figure;
+}
+byId('growth').onclick = () => busyWith(async () => {
+  const { source, module: plain } = await compileText();
+  if (!plain) return;
+  say('compiling', 'Fordítás a számláló elemekkel…');
+  const { module, messages } = await compiler.compile(source, { counted: true });
+  if (!module) {
+    byId('messages').textContent = messages;
+    say('not-compiled', 'Nem fordult le a számláló elemekkel.');
+    return;
+  }
+  const table = byId('growth-table');
+  table.textContent = '';
+  byId('growth-charts').replaceChildren();
+  for (const url of chartUrls) URL.revokeObjectURL(url);
+  chartUrls = [];
+  byId('growth-csv').hidden = true;
+  byId('verdicts').hidden = true;
+  growthStop = new AbortController();
+  byId('growth-stop').hidden = false;
+  say('growing', 'Növekedés: a módszerek ellenőrzése…');
+  const judge = await judgeLib;
+  const sizes = growthSizes.length > 0 ? growthSizes : judge.Growth.sizes();
+  try {
+    const { csv, charts, stopped } = await growthSeries({
+      judgeLib: judge, source, module, limitSeconds, workerUrl: site('lab/method_worker.js'), sizes,
+      repeats: growthRepeats, stopped: growthStop.signal,
+      line: (text) => table.append(text),
+      progress: (what, done, total) => say('growing', `Növekedés: ${done} / ${total} (${what}). Esc: leállítás.`),
+    });
+    growthCsv = csv;
+    growthCharts = charts;
+    byId('growth-charts').replaceChildren(...charts.map(chartFigure));
+    byId('growth-csv').hidden = false;
+    say(stopped ? 'growth-stopped' : 'grown', stopped ? 'A növekedés leállítva: ami addig elkészült.' : 'A növekedés kész.');
+  } finally {
+    byId('growth-stop').hidden = true;
+    growthStop = null;
+  }
+});
+const stopGrowth = () => growthStop?.abort();
+byId('growth-stop').onclick = stopGrowth;
+document.addEventListener('keydown', (event) => {
+  if (!growthStop) return;
+  const inEditor = event.target.closest?.('.cm-editor');
+  if (event.key === 'Escape' || (event.ctrlKey && event.key === 'c' && !inEditor)) stopGrowth();
+});
+byId('growth-csv').onclick = () => download(growthCsv, 'growth.csv');
+
 // A class at once: students' files chosen or dropped on the page.
 let classCsv = '';
 async function checkClassFiles(files) {
@@ -153,4 +232,5 @@ byId('shipped').onclick = () => {
 };
 
 // For the browser suite and the bench: the editor itself.
-window.lab = { editor, setText: (text) => setText(editor, text), marks: () => marked, classCsv: () => classCsv };
+window.lab = { editor, setText: (text) => setText(editor, text), marks: () => marked, classCsv: () => classCsv,
+               growthCsv: () => growthCsv, growthCharts: () => growthCharts };
