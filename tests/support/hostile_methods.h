@@ -19,9 +19,10 @@ struct HostileFile {
   const char* body;    // BubbleSort's body (Work, ElementCount)
   const char* bottom;  // what comes after the methods
   // The class table's word for Buborék, and what its CSV detail holds (empty: nothing
-  // asked).
+  // asked). `also`: another word that is as right (empty: none).
   const char* verdict;
   const char* detail;
+  const char* also = "";
 };
 
 inline constexpr const char* kHostilePrologue =
@@ -96,7 +97,9 @@ inline constexpr std::array<HostileFile, 23> kHostileFiles{{
      "constexpr long Burn() { long s = 0; for (long i = 0; i < 200000; ++i)"
      " for (long j = 0; j < 200000; ++j) s += i ^ j; return s; }\n"
      "static_assert(Burn() != 1);\n",
-     "", "", "compile too long", ""},
+     // Stopped at its processor-time limit as a rule; on a loaded two-core machine it was
+     // once in a few runs reported as not compiling instead: either way it is not built.
+     "", "", "compile too long", "", "does not compile"},
     {"=2+3.h", "", "", "", "not written", ""},
 }};
 // clang-format on
