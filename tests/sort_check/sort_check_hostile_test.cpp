@@ -199,7 +199,9 @@ TEST(SortCheckHostile, EveryHostileFileGetsItsVerdictAndLeavesNothingBehind) {
   const Outcome run = RunChecker(args, tmp);
   const std::string csv = ReadAll(dir / "class.csv");
   EXPECT_EQ(run.code, 1) << run.out;
-  EXPECT_LT(run.seconds, 60) << "every limit held";
+  // Under the 100 s the sleeping constructor alone would take if its limit failed; the
+  // whole class takes about 15 s, 45 s under the sanitizers on two busy cores.
+  EXPECT_LT(run.seconds, 95) << "every limit held";
   for (const test_support::HostileFile& file : test_support::kHostileFiles) {
     SCOPED_TRACE(file.name);
     std::string student = fs::path(file.name).stem().string();
