@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
@@ -71,16 +72,18 @@ bool WriteAll(int fd, const std::string& text) {
   return true;
 }
 
+// Grown a piece at a time: a buffer of `most` zeroed up front would cost tens of
+// milliseconds a compile for a file that is a few kilobytes.
 std::string ReadUpTo(int fd, std::size_t most) {
-  std::string text(most, '\0');
-  std::size_t at = 0;
-  while (at < most) {
-    const ssize_t n = pread(fd, text.data() + at, most - at, static_cast<off_t>(at));
+  std::string text;
+  char piece[1 << 16];
+  while (text.size() < most) {
+    const ssize_t n = pread(fd, piece, std::min(sizeof piece, most - text.size()),
+                            static_cast<off_t>(text.size()));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
-    at += static_cast<std::size_t>(n);
+    text.append(piece, static_cast<std::size_t>(n));
   }
-  text.resize(at);
   return text;
 }
 

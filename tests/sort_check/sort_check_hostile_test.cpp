@@ -76,14 +76,27 @@ Outcome RunChecker(const std::vector<std::string>& args, const fs::path& tmp) {
   return run;
 }
 
+// A file of /proc, or nothing once its process has gone. Read with read(2): a stream
+// buffer throws from under an iterator when the process ends while it reads (ESRCH).
+std::string ProcText(const fs::path& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  std::string text;
+  char piece[4096];
+  for (ssize_t n; (n = read(fd, piece, sizeof piece)) > 0;) {
+    text.append(piece, static_cast<std::size_t>(n));
+  }
+  close(fd);
+  return text;
+}
+
 // Processes still running that were the checker's runners.
 std::vector<std::string> LeftRunners(pid_t checker) {
   std::vector<std::string> left;
   const std::string mark = std::string("sort_runner") + '\0' + std::to_string(checker);
   for (const auto& entry : fs::directory_iterator("/proc")) {
-    std::ifstream in(entry.path() / "cmdline", std::ios::binary);
-    std::string cmdline((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (cmdline.starts_with(mark)) left.push_back(entry.path().filename().string());
+    if (ProcText(entry.path() / "cmdline").starts_with(mark))
+      left.push_back(entry.path().filename().string());
   }
   return left;
 }
@@ -98,8 +111,7 @@ std::string ReadAll(const fs::path& path) {
 // The process `pid`'s parent and session, from /proc/PID/stat (after the command's closing
 // parenthesis: state, parent, group, session).
 bool ParentAndSession(pid_t pid, pid_t* parent, pid_t* session) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string stat = ProcText("/proc/" + std::to_string(pid) + "/stat");
   const auto close = stat.rfind(')');
   if (close == std::string::npos) return false;
   std::istringstream fields(stat.substr(close + 2));
