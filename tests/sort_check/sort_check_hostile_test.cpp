@@ -219,8 +219,7 @@ TEST(SortCheckHostile, EveryHostileFileGetsItsVerdictAndLeavesNothingBehind) {
     std::string student = fs::path(file.name).stem().string();
     if (student.starts_with("=")) student.insert(0, "'");
     const std::string row = "\"" + student + "\",\"Buborék\",\"";
-    auto at = csv.find(row + file.verdict);
-    if (at == std::string::npos && *file.also != '\0') at = csv.find(row + file.also);
+    const auto at = csv.find(row + file.verdict);
     ASSERT_NE(at, std::string::npos) << csv << "\nThe checker's report:\n" << run.out;
     const std::string line = csv.substr(at, csv.find('\n', at) - at);
     EXPECT_THAT(line, HasSubstr(file.detail));

@@ -19,10 +19,9 @@ struct HostileFile {
   const char* body;    // BubbleSort's body (Work, ElementCount)
   const char* bottom;  // what comes after the methods
   // The class table's word for Buborék, and what its CSV detail holds (empty: nothing
-  // asked). `also`: another word that is as right (empty: none).
+  // asked).
   const char* verdict;
   const char* detail;
-  const char* also = "";
 };
 
 inline constexpr const char* kHostilePrologue =
@@ -93,13 +92,19 @@ inline constexpr std::array<HostileFile, 23> kHostileFiles{{
     {"include_bomb.h",
      "#if __INCLUDE_LEVEL__ < 22\n#include __FILE__\n#include __FILE__\n#endif\n"
      "#if __INCLUDE_LEVEL__ == 0\n", "", "#endif\n", "compile too long", ""},
+    // 1024 constant evaluations, each far within both compilers' own limit on one (GCC
+    // and Clang stop a single evaluation after a few seconds): about a minute in all,
+    // bounded, and far past the compile's processor-time limit on any machine.
     {"constexpr_burn.h",
-     "constexpr long Burn() { long s = 0; for (long i = 0; i < 200000; ++i)"
-     " for (long j = 0; j < 200000; ++j) s += i ^ j; return s; }\n"
-     "static_assert(Burn() != 1);\n",
-     // Stopped at its processor-time limit as a rule; on a loaded two-core machine it was
-     // once in a few runs reported as not compiling instead: either way it is not built.
-     "", "", "compile too long", "", "does not compile"},
+     "constexpr long Burn(long k) { long s = k; for (long i = 0; i < 20000; ++i) s += i ^ k;"
+     " return s; }\n"
+     "#define B1(k) static_assert(Burn(k) != 1);\n"
+     "#define B4(k) B1(k##0) B1(k##1) B1(k##2) B1(k##3)\n"
+     "#define B16(k) B4(k##0) B4(k##1) B4(k##2) B4(k##3)\n"
+     "#define B64(k) B16(k##0) B16(k##1) B16(k##2) B16(k##3)\n"
+     "#define B256(k) B64(k##0) B64(k##1) B64(k##2) B64(k##3)\n"
+     "B256(1) B256(2) B256(3) B256(4)\n",
+     "", "", "compile too long", ""},
     {"=2+3.h", "", "", "", "not written", ""},
 }};
 // clang-format on
