@@ -112,6 +112,29 @@ export const journeys = [
     },
   },
   {
+    // The second compile of a file takes its standard headers precompiled, built after
+    // the first: its messages must be the first's, and a header the file does not
+    // include must stay missing.
+    name: 'lab: a file compiles the same with its headers precompiled, and gets no header it does not include',
+    ...lab('prelude'),
+    async run(p) {
+      const withWarning = kCorrect.replace('#include <utility>', '#include <utility>\n#include <climits>\n#include <cstdio>')
+        .replace('int minimum = i;', 'int minimum = i;\n    int unused = 0;');
+      await ready(p, withWarning);
+      const first = await verdicts(p);
+      const firstMessages = await p.tab.$eval('#messages', (e) => e.textContent);
+      expectEqual(firstMessages.includes("unused variable 'unused'"), true, `the warning:\n${firstMessages}`);
+      await p.tab.evaluate((t) => window.lab.setText(t), withWarning + '// again\n');
+      expectEqual(await verdicts(p), first, 'the verdicts');
+      expectEqual(await p.tab.$eval('#messages', (e) => e.textContent), firstMessages, 'the messages');
+
+      await p.tab.evaluate((t) => window.lab.setText(t), withWarning.replace('#include <cstdio>\n', '')
+        .replace('int unused = 0;', 'std::printf("x");'));
+      await verdicts(p);
+      expectEqual(await p.tab.$eval('#state', (e) => e.textContent), 'Nem fordult le: 1 hiba.', 'no printf without <cstdio>');
+    },
+  },
+  {
     name: 'lab: a module that asks for more than printing is refused before it runs',
     ...lab('refused'),
     async run(p) {

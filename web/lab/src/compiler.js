@@ -29,6 +29,13 @@ export class Compiler {
     this.worker.postMessage({ load: true });
   }
 
+  // Has the compiler get ready for files that start as `source` does (its standard
+  // headers precompiled), while nothing else is asked of it.
+  async prepare(source) {
+    await this.ready;
+    this.worker.postMessage({ prepare: source });
+  }
+
   // Resolves to { module, messages }: the student's module (null when it did not compile
   // or asks for what the page does not give) and the compiler's messages. `counted`: with
   // the growth series' counting elements.

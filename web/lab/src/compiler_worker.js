@@ -2,7 +2,11 @@
 // compiles: Clang and LLD for WebAssembly (npm @yowasp/clang), fetched from this site only.
 //   { load: true }        -> { progress: bytes, total } ..., then { ready: true }
 //   { compile: source, counted } -> { compiled: { wasm, messages } } (wasm null when it failed)
+//   { prepare: source }   -> nothing: its standard headers precompiled, for the compiles after
+// Messages are taken one at a time, in the order they came.
 import { runClang } from '@yowasp/clang';
+
+import { leadingIncludes } from './leading_includes.js';
 
 import kCountedElement from '../../../lab/sort_times/counted_element.h';
 import kSortFunction from '../../../sortbench/sort_function.h';
@@ -85,9 +89,40 @@ async function load() {
   postMessage({ ready: true });
 }
 
-// `counted`: with the counting elements too (the growth series); a file whose methods do
-// not take them still runs and checks without.
-async function compile(source, counted) {
+// The standard headers a file starts with, precompiled with the compile's own flags: most of
+// a method file's compile is reading them (<utility>: 0.3 of 0.65 s). By their list; null
+// where they did not build (the file's own compile then says why). The few last lists only.
+const kPreludeFolder = 'prelude';
+const kPreludeHeader = `/${kPreludeFolder}/lab_prelude.h`;
+const kPreludes = 4;
+const preludes = new Map();
+// Only headers that precompile in about a second: the Worker compiles nothing else
+// meanwhile, and <algorithm>, <vector> or <iostream> take 4 to 11 s (and 9 to 17 MB).
+const kLightHeaders = new Set(['utility', 'cassert', 'cctype', 'cerrno', 'cfenv', 'cfloat', 'cinttypes',
+  'climits', 'clocale', 'cmath', 'csetjmp', 'csignal', 'cstdarg', 'cstddef', 'cstdint', 'cstdio', 'cstdlib',
+  'cstring', 'ctime', 'cuchar', 'cwchar', 'cwctype']);
+const light = (name) => kLightHeaders.has(name) || name.endsWith('.h');
+
+const preludeText = (names) => names.map((name) => `#include <${name}>\n`).join('');
+
+async function prepare(source) {
+  const names = leadingIncludes(source);
+  const key = names.join(' ');
+  if (names.length === 0 || !names.every(light) || preludes.has(key)) return;
+  let built = null;
+  try {
+    const out = await runClang(['clang++', ...kFlags.filter((f) => !f.startsWith('-Wl,') && !f.startsWith('-mexec')),
+                                '-x', 'c++-header', kPreludeHeader, '-o', `${kPreludeHeader}.pch`],
+                               { [kPreludeFolder]: { 'lab_prelude.h': preludeText(names) } });
+    built = out[kPreludeFolder]['lab_prelude.h.pch'] ?? null;
+  } catch {
+    built = null;
+  }
+  if (preludes.size >= kPreludes) preludes.delete(preludes.keys().next().value);
+  preludes.set(key, built);
+}
+
+async function runCompile(source, counted, prelude) {
   let messages = '';
   const decoder = new TextDecoder();
   const collect = (bytes) => {
@@ -98,6 +133,10 @@ async function compile(source, counted) {
     lab: { sort_times: { 'counted_element.h': kCountedElement } },
   };
   const extra = counted ? ['-DLAB_COUNTED', '-I.'] : [];
+  if (prelude) {
+    files[kPreludeFolder] = { 'lab_prelude.h': prelude.text, 'lab_prelude.h.pch': prelude.pch };
+    extra.push('-include-pch', `${kPreludeHeader}.pch`);
+  }
   try {
     const out = await runClang(['clang++', ...kFlags, ...extra, 'sortbench/lab_methods.cpp', '-o', 'methods.wasm'],
                                files, { stdout: collect, stderr: collect });
@@ -108,10 +147,37 @@ async function compile(source, counted) {
   }
 }
 
-onmessage = async ({ data }) => {
+// `counted`: with the counting elements too (the growth series); a file whose methods do
+// not take them still runs and checks without. The counted compile reads other headers
+// and goes without a precompiled one.
+async function compile(source, counted) {
+  const names = leadingIncludes(source);
+  const pch = counted ? null : preludes.get(names.join(' '));
+  if (pch) {
+    const compiled = await runCompile(source, false, { text: preludeText(names), pch });
+    // A precompiled header the compiler will not take is the page's fault, not the file's.
+    if (compiled.wasm || !compiled.messages.includes('lab_prelude')) return compiled;
+    preludes.set(names.join(' '), null);
+  }
+  return runCompile(source, counted, null);
+}
+
+async function take(data) {
   if (data.load) await load();
   if (data.compile !== undefined) {
     const compiled = await compile(data.compile, data.counted === true);
     postMessage({ compiled }, compiled.wasm ? [compiled.wasm.buffer] : []);
+    // The next edit of this file most likely starts the same way.
+    if (!data.counted) await prepare(data.compile);
   }
+  if (data.prepare !== undefined) await prepare(data.prepare);
+}
+
+let taken = Promise.resolve();
+onmessage = ({ data }) => {
+  // A failure thrown again outside the chain: the Worker's error event, and the next
+  // message still taken.
+  taken = taken.then(() => take(data)).catch((error) => setTimeout(() => {
+    throw error;
+  }));
 };

@@ -35,8 +35,10 @@ const editor = makeEditor(byId('editor'), savedText() ?? shipped, `A módszerfá
 say('loading', 'A fordító betöltése…');
 const compiler = new Compiler(site('lab/compiler.js'),
                               (bytes, total) => say('loading', `A fordító betöltése: ${megabytes(bytes)} / ${megabytes(total)}`));
-compiler.ready.then(() => say('ready', 'Fordításra kész.'),
-                    (error) => say('failed', `A fordító nem töltődött be: ${error.message}`));
+compiler.ready.then(() => {
+  say('ready', 'Fordításra kész.');
+  compiler.prepare(editor.state.doc.toString());
+}, (error) => say('failed', `A fordító nem töltődött be: ${error.message}`));
 const judgeLib = import(site('lab/lab_judge.js')).then((m) => m.default());
 
 let busy = false;
