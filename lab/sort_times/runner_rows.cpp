@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "console/terminal/input_wait.h"
 
@@ -44,8 +45,7 @@ bool RunnerRows::Measure(int method, const sortcheck::WorkData& data, int repeat
   const std::vector<std::int16_t> work(data.begin(), data.end());
   const sortcheck::RunReply counted = runner->Run(work, n, true, 1, After(runSeconds_));
   if (counted.status != sortcheck::RunReply::Status::kDone) {
-    why = Why(*runner, counted, runSeconds_);
-    return false;
+    return LeftOut(method, Why(*runner, counted, runSeconds_), why);
   }
   counts = {counted.comparisons, counted.moves};
   // A method of n² comparisons takes a good fraction of a second at 10 000.
@@ -53,11 +53,17 @@ bool RunnerRows::Measure(int method, const sortcheck::WorkData& data, int repeat
   const double seconds = runSeconds_ * runs;
   const sortcheck::RunReply timed = runner->Run(work, n, false, runs, After(seconds));
   if (timed.status != sortcheck::RunReply::Status::kDone) {
-    why = Why(*runner, timed, seconds);
-    return false;
+    return LeftOut(method, Why(*runner, timed, seconds), why);
   }
   micros = TimesOf(timed.micros);
   return true;
+}
+
+bool RunnerRows::LeftOut(int method, std::string reason, std::string& why) {
+  why = std::move(reason);
+  runners_.erase(method);
+  outputs_.erase(method);
+  return false;
 }
 
 }  // namespace sorttimes

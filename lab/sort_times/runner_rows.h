@@ -23,11 +23,16 @@ class RunnerRows {
   RunnerRows(int program, double runSeconds) : program_(program), runSeconds_(runSeconds) {}
 
   // Counts and times method `method` (0..4) on `data`, `repeats` timed runs (fewer where
-  // the method is slow); false, with `why`, when the runner gave no true reply.
+  // the method is slow); false, with `why`, when the runner gave no true reply. Its runner
+  // has then ended, whatever it was doing (a loop, a flood): a method left out runs no
+  // more beside the ones still measured.
   bool Measure(int method, const sortcheck::WorkData& data, int repeats, Tally& counts,
                Times& micros, std::string& why);
 
  private:
+  // `reason` as `why`, and the method's runner ended.
+  bool LeftOut(int method, std::string reason, std::string& why);
+
   int program_;
   double runSeconds_;
   std::map<int, std::unique_ptr<console::CallOutput>> outputs_;

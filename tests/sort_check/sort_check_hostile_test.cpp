@@ -24,12 +24,15 @@
 #include <vector>
 
 #include "tests/support/hostile_methods.h"
+#include "tests/support/left_runners.h"
 
 extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::LeftRunners;
+using test_support::ProcText;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
@@ -74,31 +77,6 @@ Outcome RunChecker(const std::vector<std::string>& args, const fs::path& tmp) {
   run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return run;
-}
-
-// A file of /proc, or nothing once its process has gone. Read with read(2): a stream
-// buffer throws from under an iterator when the process ends while it reads (ESRCH).
-std::string ProcText(const fs::path& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return {};
-  std::string text;
-  char piece[4096];
-  for (ssize_t n; (n = read(fd, piece, sizeof piece)) > 0;) {
-    text.append(piece, static_cast<std::size_t>(n));
-  }
-  close(fd);
-  return text;
-}
-
-// Processes still running that were the checker's runners.
-std::vector<std::string> LeftRunners(pid_t checker) {
-  std::vector<std::string> left;
-  const std::string mark = std::string("sort_runner") + '\0' + std::to_string(checker);
-  for (const auto& entry : fs::directory_iterator("/proc")) {
-    if (ProcText(entry.path() / "cmdline").starts_with(mark))
-      left.push_back(entry.path().filename().string());
-  }
-  return left;
 }
 
 std::string ReadAll(const fs::path& path) {
