@@ -166,6 +166,12 @@ async function measure(name) {
   const sentSoFar = async () => Number(await (await fetch(slow.url + 'bytes-sent')).text());
   const browser = await puppeteer.launch({ headless: true, timeout: 120_000, protocolTimeout: 600_000, ...kBrowsers[name] });
   const peak = { all: 0, pages: 0 };
+  // What the processes that hold pages take before the lab is opened: the blank tab the
+  // browser starts with and the processes it keeps ready for tabs to come. The tab's own
+  // figure is what they grow by over this.
+  await (await browser.pages())[0]?.goto('about:blank');
+  await new Promise((resolve) => setTimeout(resolve, 2000));
+  const blank = browserMemory(browser.process().pid);
   const sampler = setInterval(() => {
     const now = browserMemory(browser.process().pid);
     peak.all = Math.max(peak.all, now.all);
@@ -202,10 +208,11 @@ async function measure(name) {
         `${s(second.ms)}, ${mb(secondBytes)}`, second.ms <= 1000 && secondBytes < 100e3 ? 'yes' : 'no');
     await second.tab.close();
     const gb = (bytes) => `${(bytes / 1e9).toFixed(2)} GB`;
-    row(`lab, ${name}: the tab's peak memory, a student's visit (its processes' RSS; the whole browser's)`,
-        '<= 0.7 GB', `${gb(student.pages)} (${gb(student.all)})`, student.pages <= 0.7e9 ? 'yes' : 'no');
-    row(`lab, ${name}: the tab's peak memory, the class of 30 (as above)`, '-',
-        `${gb(teacher.pages)} (${gb(teacher.all)})`, '-');
+    const tab = (at) => at.pages - blank.pages;
+    const shown = (at) => `${gb(tab(at))} (every page process ${gb(at.pages)}, ${gb(blank.pages)} of them before; the whole browser ${gb(at.all)})`;
+    row(`lab, ${name}: the tab's peak memory, a student's visit (what the page processes grow by over a blank tab)`,
+        '<= 0.7 GB', shown(student), tab(student) <= 0.7e9 ? 'yes' : 'no');
+    row(`lab, ${name}: the tab's peak memory, the class of 30 (as above)`, '-', shown(teacher), '-');
   } finally {
     clearInterval(sampler);
     await browser.close();
