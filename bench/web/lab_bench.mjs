@@ -34,9 +34,11 @@ function row(figure, target, measured, met) {
 const mb = (bytes) => `${(bytes / 1e6).toFixed(1)} MB`;
 const s = (ms) => `${(ms / 1000).toFixed(2)} s`;
 
-// The resident memory of the browser and every process under it, in bytes: all of them,
-// and those that hold pages and their Workers (Chromium's renderers, Firefox's content
-// processes for tabs, the few it keeps ready for new tabs included), which is the tab's.
+// The resident memory of the browser and every process under it, in bytes: all of them;
+// those that hold pages and their Workers (Chromium's renderers, Firefox's content
+// processes for tabs, with the browser's first blank tab and the few it keeps ready for
+// tabs to come); and the largest of those, the lab's tab: its page, the program's frame
+// and every Worker of theirs live in one process in both browsers.
 const holdsPages = (pid) => {
   try {
     // Chromium rewrites its processes' titles: the arguments may stand in one string.
@@ -62,10 +64,13 @@ function browserMemory(rootPid) {
       // gone meanwhile
     }
   }
-  const total = { all: 0, pages: 0 };
+  const total = { all: 0, pages: 0, tab: 0 };
   const walk = (pid) => {
     total.all += rss.get(pid) ?? 0;
-    if (holdsPages(pid)) total.pages += rss.get(pid) ?? 0;
+    if (holdsPages(pid)) {
+      total.pages += rss.get(pid) ?? 0;
+      total.tab = Math.max(total.tab, rss.get(pid) ?? 0);
+    }
     for (const child of children.get(pid) ?? []) walk(child);
   };
   walk(rootPid);
@@ -165,17 +170,12 @@ async function measure(name) {
   const slow = await serveFolder(join(build, 'site'), {}, { bytesPerSecond: kLink });
   const sentSoFar = async () => Number(await (await fetch(slow.url + 'bytes-sent')).text());
   const browser = await puppeteer.launch({ headless: true, timeout: 120_000, protocolTimeout: 600_000, ...kBrowsers[name] });
-  const peak = { all: 0, pages: 0 };
-  // What the processes that hold pages take before the lab is opened: the blank tab the
-  // browser starts with and the processes it keeps ready for tabs to come. The tab's own
-  // figure is what they grow by over this.
-  await (await browser.pages())[0]?.goto('about:blank');
-  await new Promise((resolve) => setTimeout(resolve, 2000));
-  const blank = browserMemory(browser.process().pid);
+  const peak = { all: 0, pages: 0, tab: 0 };
   const sampler = setInterval(() => {
     const now = browserMemory(browser.process().pid);
     peak.all = Math.max(peak.all, now.all);
     peak.pages = Math.max(peak.pages, now.pages);
+    peak.tab = Math.max(peak.tab, now.tab);
   }, 100);
   try {
     const first = await visit(browser, slow.url + 'lab.html');
@@ -193,7 +193,7 @@ async function measure(name) {
     row(`lab, ${name}: Ctrl-C in a method that never ends to ^C (worst of 3)`, '<= 0.2 s', s(worstBreak),
         worstBreak <= 200 ? 'yes' : 'no');
     const student = { ...peak };
-    Object.assign(peak, { all: 0, pages: 0 });
+    Object.assign(peak, { all: 0, pages: 0, tab: 0 });
     const klass = await classTimed(first.tab, 30);
     const teacher = { ...peak };
     row(`lab, ${name}: a class of 30 files to its table`, '-', s(klass), '-');
@@ -208,10 +208,9 @@ async function measure(name) {
         `${s(second.ms)}, ${mb(secondBytes)}`, second.ms <= 1000 && secondBytes < 100e3 ? 'yes' : 'no');
     await second.tab.close();
     const gb = (bytes) => `${(bytes / 1e9).toFixed(2)} GB`;
-    const tab = (at) => at.pages - blank.pages;
-    const shown = (at) => `${gb(tab(at))} (every page process ${gb(at.pages)}, ${gb(blank.pages)} of them before; the whole browser ${gb(at.all)})`;
-    row(`lab, ${name}: the tab's peak memory, a student's visit (what the page processes grow by over a blank tab)`,
-        '<= 0.7 GB', shown(student), tab(student) <= 0.7e9 ? 'yes' : 'no');
+    const shown = (at) => `${gb(at.tab)} (every page process ${gb(at.pages)}; the whole browser ${gb(at.all)})`;
+    row(`lab, ${name}: the tab's peak memory, a student's visit (its process's RSS; in brackets as said)`,
+        '<= 0.7 GB', shown(student), student.tab <= 0.7e9 ? 'yes' : 'no');
     row(`lab, ${name}: the tab's peak memory, the class of 30 (as above)`, '-', shown(teacher), '-');
   } finally {
     clearInterval(sampler);
