@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "tests/support/hostile_methods.h"
+#include "tests/support/lab_tool_run.h"
 #include "tests/support/left_runners.h"
 
 extern char** environ;
@@ -36,47 +37,11 @@ using test_support::ProcText;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-struct Outcome {
-  std::string out;
-  int code = -1;
-  double seconds = 0;
-  pid_t pid = 0;
-};
-
 // The checker started with standard input on /dev/zero (a compiler that read it would
-// never end) and its temporary folder `tmp`.
-Outcome RunChecker(const std::vector<std::string>& args, const fs::path& tmp) {
-  int out[2];
-  EXPECT_EQ(pipe(out), 0);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/zero", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 2);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  std::vector<std::string> env{"TMPDIR=" + tmp.string(), "PATH=/usr/bin:/bin"};
-  if (std::getenv("SANDBOX_NO_NAMESPACES") != nullptr) env.emplace_back("SANDBOX_NO_NAMESPACES=1");
-  std::vector<char*> envp, argv;
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  std::vector<std::string> copies = args;
-  for (std::string& a : copies) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  Outcome run;
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(posix_spawn(&run.pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  char buffer[4096];
-  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) {
-    run.out.append(buffer, static_cast<std::size_t>(n));
-  }
-  close(out[0]);
-  int status = 0;
-  waitpid(run.pid, &status, 0);
-  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  return run;
+// never end) and its temporary folder `tmp`; past the 100 s the sleeping constructor alone
+// would take if its limit failed, it is killed.
+test_support::ToolOutcome RunChecker(const std::vector<std::string>& args, const fs::path& tmp) {
+  return test_support::RunLabTool(args, tmp, "/dev/zero", std::chrono::seconds(150));
 }
 
 std::string ReadAll(const fs::path& path) {
@@ -186,7 +151,7 @@ TEST(SortCheckHostile, EveryHostileFileGetsItsVerdictAndLeavesNothingBehind) {
     args.push_back((files / odd).string());
   }
 
-  const Outcome run = RunChecker(args, tmp);
+  const test_support::ToolOutcome run = RunChecker(args, tmp);
   const std::string csv = ReadAll(dir / "class.csv");
   EXPECT_EQ(run.code, 1) << run.out;
   // Under the 100 s the sleeping constructor alone would take if its limit failed; the

@@ -3,13 +3,8 @@
 // where it misbehaved, with words saying what it did, the reference methods are all
 // measured, the CSV and the charts are written, nothing the methods printed reaches the
 // output, and no runner is left running.
-#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -23,6 +18,7 @@
 #include "lab/sort_check/test_data.h"
 #include "lab/sort_times/growth_series.h"
 #include "lab/sort_times/runner_rows.h"
+#include "tests/support/lab_tool_run.h"
 #include "tests/support/left_runners.h"
 
 namespace {
@@ -37,57 +33,9 @@ using ::testing::Not;
 // seconds here); a sort_growth still running then is killed and the test fails.
 constexpr auto kBound = std::chrono::seconds(60);
 
-struct Outcome {
-  std::string out;  // standard output and error together
-  int code = -1;
-  double seconds = 0;
-  pid_t pid = 0;
-};
-
 // sort_growth with `args`, its standard input on /dev/null and its temporary folder `tmp`.
-Outcome RunGrowth(const std::vector<std::string>& args, const fs::path& tmp) {
-  int out[2];
-  EXPECT_EQ(pipe(out), 0);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 2);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  std::vector<std::string> env{"TMPDIR=" + tmp.string(), "PATH=/usr/bin:/bin"};
-  if (std::getenv("SANDBOX_NO_NAMESPACES") != nullptr) env.emplace_back("SANDBOX_NO_NAMESPACES=1");
-  std::vector<char*> envp, argv;
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  std::vector<std::string> copies = args;
-  for (std::string& a : copies) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  Outcome run;
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(posix_spawn(&run.pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  char buffer[4096];
-  for (;;) {
-    const auto left = start + kBound - std::chrono::steady_clock::now();
-    pollfd reading{out[0], POLLIN, 0};
-    const int millis =
-        static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(left).count());
-    if (millis <= 0 || poll(&reading, 1, millis) == 0) {
-      ADD_FAILURE() << "sort_growth still running after " << kBound.count() << " s";
-      kill(run.pid, SIGKILL);
-      break;
-    }
-    const ssize_t n = read(out[0], buffer, sizeof buffer);
-    if (n <= 0) break;
-    run.out.append(buffer, static_cast<std::size_t>(n));
-  }
-  close(out[0]);
-  int status = 0;
-  waitpid(run.pid, &status, 0);
-  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  return run;
+test_support::ToolOutcome RunGrowth(const std::vector<std::string>& args, const fs::path& tmp) {
+  return test_support::RunLabTool(args, tmp, "/dev/null", kBound);
 }
 
 std::string ReadAll(const fs::path& path) {
@@ -122,7 +70,7 @@ TEST(SortGrowthHostile, EachMethodIsLeftOutWhereItTurnedAndTheSeriesGoesOn) {
   fs::create_directories(tmp);
   fs::remove(HOSTILE_METHODS_FILE ".written");
 
-  const Outcome run = RunGrowth(
+  const test_support::ToolOutcome run = RunGrowth(
       {SORT_GROWTH_PATH, "--repeats", "1", "--time-limit", "2", "--out", out.string()}, tmp);
   EXPECT_EQ(run.code, 0) << run.out;
   // A method that never ends costs its 2 s once; the rest takes under a second here.
