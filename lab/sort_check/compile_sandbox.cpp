@@ -201,9 +201,11 @@ constexpr int kNotStartedFrom = 3;
     CopyInto((view.build + "/student.ii").c_str(), kPreprocessedFd);
   if (!Run(CompileArgs(setup, view), limits)) {
     // Ended by its processor-time limit, as a rule (a compiler's own process is limited).
-    // The kernel stops a process on its own clock, which rusage's figures can trail by a
-    // tick or more on a busy machine: a compile that failed this near the limit ran into it.
-    _exit(CompilerSeconds() >= limits.seconds * 0.9 ? kTooLongCode : 1);
+    // The kernel stops a process on its own clock, and what rusage then says of it trails
+    // that clock on a busy machine (2.93 s of a 3 s limit on two shared cores, under 2.7 s
+    // once under a test run's load): a compile that failed after half its limit ran into
+    // it. A method file's errors come in well under a second.
+    _exit(CompilerSeconds() >= limits.seconds * 0.5 ? kTooLongCode : 1);
   }
   _exit(CopyInto((view.build + "/runner").c_str(), kRunnerFd) ? 0 : 3);
 }
